@@ -1,0 +1,71 @@
+// The one table of user commands: keys, toolbar buttons and menu items all run
+// its entries by name.
+
+import { state } from './state.js';
+import { appWindow } from './bridge.js';
+import { loadFile } from './loading.js';
+import { closeSearchBar, gotoMatch, openSearchBar } from './search.js';
+import { toggleToc } from './toc.js';
+import { setZoom, toggleDarkMode } from './appearance.js';
+import { exportPdf, print } from './printing.js';
+
+async function reload() {
+  if (state.currentFile === null) return;
+  const offset = window.scrollY;
+  await loadFile(state.currentFile);
+  window.scrollTo(0, offset);
+}
+
+function escape() {
+  if (state.searchOpen) {
+    closeSearchBar();
+    return;
+  }
+  // The only window: closing it ends the application.
+  Promise.resolve()
+    .then(() => appWindow?.close())
+    .catch((error) => console.error('Zavření okna selhalo:', error));
+}
+
+export const actions = {
+  reload,
+  escape,
+  toggleDarkMode,
+  openSearch: () => openSearchBar(),
+  searchNext: () => gotoMatch(1),
+  searchPrev: () => gotoMatch(-1),
+  toggleToc,
+  zoomIn: () => setZoom(state.zoomLevel + 0.1),
+  zoomOut: () => setZoom(state.zoomLevel - 0.1),
+  zoomReset: () => setZoom(1.0),
+  print,
+  exportPdf,
+};
+
+/** Menu item ids sent by the native menu and the action each runs. */
+export const menuActions = {
+  reload: 'reload',
+  print: 'print',
+  'export-pdf': 'exportPdf',
+  'search-open': 'openSearch',
+  'search-next': 'searchNext',
+  'search-prev': 'searchPrev',
+  'toggle-dark': 'toggleDarkMode',
+  'toggle-toc': 'toggleToc',
+  'zoom-in': 'zoomIn',
+  'zoom-out': 'zoomOut',
+  'zoom-reset': 'zoomReset',
+};
+
+/** The action name for a menu item id, or null for an id the page does not know. */
+export function menuAction(id) {
+  return Object.hasOwn(menuActions, id) ? menuActions[id] : null;
+}
+
+/** Starts the named action without waiting for it. */
+export function runAction(name) {
+  if (!Object.hasOwn(actions, name)) return;
+  Promise.resolve()
+    .then(() => actions[name]())
+    .catch((error) => console.error(`Akce ${name} selhala:`, error));
+}

@@ -1,0 +1,73 @@
+// Relative images of a document: resolved against the document's folder,
+// shown at once through the host's local-file scheme, then replaced by
+// inline data so that they also appear in printed and exported output.
+
+import { documentFolder, isAbsolutePath } from './paths.js';
+import { fileUrl, invoke } from './bridge.js';
+
+const NOT_RELATIVE = /^(https?:|data:|file:|blob:|asset:|mailto:|\/\/|\/|#)/i;
+
+const MIME_TYPES = {
+  png: 'image/png',
+  jpg: 'image/jpeg',
+  jpeg: 'image/jpeg',
+  gif: 'image/gif',
+  svg: 'image/svg+xml',
+  webp: 'image/webp',
+  bmp: 'image/bmp',
+};
+
+/** Percent-decodes an image source; text that is not valid percent-encoding stays as written. */
+function decodeSource(src) {
+  try {
+    return decodeURIComponent(src);
+  } catch {
+    return src;
+  }
+}
+
+/**
+ * The file path of an image source relative to the document's folder, or
+ * null for sources that are not relative paths (web, data and other URLs,
+ * absolute paths, fragments). The converter writes sources percent-encoded,
+ * so they are decoded before the join: "my%20pic.png" names "my pic.png".
+ */
+export function resolveImageSource(src, folder) {
+  if (!src || NOT_RELATIVE.test(src)) return null;
+  const relative = decodeSource(src).replace(/^\.\//, '');
+  return `${folder}/${relative}`;
+}
+
+/** Content type for inline data, by the path's lower-cased extension. */
+export function imageMimeType(path) {
+  const dot = path.lastIndexOf('.');
+  const extension = dot === -1 ? '' : path.slice(dot + 1).toLowerCase();
+  return MIME_TYPES[extension] ?? 'application/octet-stream';
+}
+
+async function inlineImage(img, path) {
+  try {
+    const base64 = await invoke('read_file_base64', { path });
+    img.src = `data:${imageMimeType(path)};base64,${base64}`;
+  } catch (error) {
+    console.error('Obrázek nelze inline pro tisk:', path, error);
+  }
+}
+
+/**
+ * Points every relative image inside the container at its file and waits
+ * until all of them have been read and inlined. A path relative to the
+ * working directory has no local-file URL (the scheme serves absolute paths),
+ * so such an image appears once it is inlined.
+ */
+export async function resolveRelativeImages(container, documentPath) {
+  const folder = documentFolder(documentPath);
+  const pending = [];
+  for (const img of container.querySelectorAll('img')) {
+    const path = resolveImageSource(img.getAttribute('src'), folder);
+    if (path === null) continue;
+    if (isAbsolutePath(path)) img.src = fileUrl(path);
+    pending.push(inlineImage(img, path));
+  }
+  await Promise.all(pending);
+}

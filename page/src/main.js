@@ -1,0 +1,61 @@
+// Entry point of the page script, bundled into the served main.js. It runs
+// deferred, after the document is parsed and before DOMContentLoaded.
+
+import { state } from './state.js';
+import { invoke, listen } from './bridge.js';
+import { menuAction, runAction } from './actions.js';
+import { handleKeyDown } from './keys.js';
+import { loadFile, showNoFileMessage } from './loading.js';
+import { initSettings } from './settings.js';
+import { applyTheme, applyZoom } from './appearance.js';
+import { applyToc, initTocResizer } from './toc.js';
+import { closeSearchBar, gotoMatch, runSearch } from './search.js';
+
+function wireToolbar() {
+  for (const button of document.querySelectorAll('#toolbar button[data-action]')) {
+    button.addEventListener('click', () => runAction(button.dataset.action));
+  }
+}
+
+function wireSearchBar() {
+  const input = document.getElementById('search-input');
+  input.addEventListener('input', () => runSearch(input.value));
+  input.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter') return;
+    event.preventDefault();
+    gotoMatch(event.shiftKey ? -1 : 1);
+  });
+  document.getElementById('search-next').addEventListener('click', () => gotoMatch(1));
+  document.getElementById('search-prev').addEventListener('click', () => gotoMatch(-1));
+  document.getElementById('search-close').addEventListener('click', () => closeSearchBar());
+}
+
+/** Host events are not queued: the page hears only what arrives after it listens. */
+function listenTo(event, handler) {
+  listen(event, handler).catch((error) => console.error(`Nelze naslouchat ${event}:`, error));
+}
+
+async function start() {
+  await initSettings();
+  applyTheme();
+  applyZoom(state.zoomLevel);
+  applyToc();
+  initTocResizer();
+  wireToolbar();
+  listenTo('menu-action', (id) => {
+    const action = menuAction(id);
+    if (action !== null) runAction(action);
+  });
+  wireSearchBar();
+  listenTo('open-file', (path) => {
+    loadFile(path);
+  });
+  const launchFile = await invoke('get_cli_file');
+  if (launchFile) await loadFile(launchFile);
+  else showNoFileMessage();
+}
+
+document.addEventListener('keydown', handleKeyDown);
+document.addEventListener('DOMContentLoaded', () => {
+  start().catch((error) => console.error('Spuštění stránky selhalo:', error));
+});

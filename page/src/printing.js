@@ -1,0 +1,67 @@
+// Printing and PDF export. Printing opens the host's print dialog. Export on a
+// Mac goes through the same dialog (its PDF choice paginates properly); elsewhere
+// the user picks a file and the host writes the PDF while the chrome is hidden.
+
+import { state } from './state.js';
+import { errorText, invoke, messageDialog, saveDialog } from './bridge.js';
+import { baseName, documentFolder } from './paths.js';
+
+const EXPORT_TITLE = 'Export do PDF';
+const EXPORTING_CLASS = 'exporting-pdf';
+
+/**
+ * Proposed PDF path: the document's folder, "/", its base name and ".pdf".
+ * A bare document name proposes the working directory ("./name.pdf").
+ */
+export function pdfProposal(documentPath) {
+  return `${documentFolder(documentPath)}/${baseName(documentPath)}.pdf`;
+}
+
+export async function print() {
+  try {
+    await invoke('print_page');
+  } catch (error) {
+    console.error('Tisk selhal:', error);
+  }
+}
+
+/** Resolves after two animation frames, once the webview has laid the page out anew. */
+function nextLayout() {
+  return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+}
+
+export async function exportPdf() {
+  if (state.currentFile === null) return;
+  if (state.isMac) {
+    await print();
+    return;
+  }
+  let path;
+  try {
+    path = await saveDialog({
+      title: EXPORT_TITLE,
+      defaultPath: pdfProposal(state.currentFile),
+      filters: [{ name: 'PDF soubory', extensions: ['pdf'] }],
+    });
+  } catch (error) {
+    console.error('Export do PDF:', error);
+    return;
+  }
+  if (!path) return;
+  const body = document.body;
+  body.classList.add(EXPORTING_CLASS);
+  try {
+    await nextLayout();
+    try {
+      await invoke('export_pdf', { path });
+      await messageDialog(`PDF bylo úspěšně vyexportováno do:\n${path}`, { title: EXPORT_TITLE });
+    } catch (error) {
+      await messageDialog(`Chyba při exportu do PDF:\n${errorText(error)}`, {
+        title: EXPORT_TITLE,
+        kind: 'error',
+      }).catch(() => {});
+    }
+  } finally {
+    body.classList.remove(EXPORTING_CLASS);
+  }
+}

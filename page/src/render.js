@@ -1,0 +1,53 @@
+// The rendering pipeline: Markdown text to the finished content of #content.
+
+import { state } from './state.js';
+import { assignHeadingIds, numberHeadings } from './headings.js';
+import { resolveRelativeImages } from './images.js';
+import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
+import { buildToc } from './toc.js';
+import { resetSearch } from './search.js';
+
+function highlightCode(container) {
+  const hljs = globalThis.hljs;
+  if (!hljs) return;
+  for (const code of container.querySelectorAll('pre code')) hljs.highlightElement(code);
+}
+
+/** Ordinary content (not a page message), so the contents panel lists the heading. */
+function showRenderError(container, error) {
+  const heading = document.createElement('h1');
+  heading.textContent = 'Chyba při zpracování markdownu';
+  const paragraph = document.createElement('p');
+  paragraph.textContent = error && error.message !== undefined ? error.message : String(error);
+  container.replaceChildren(heading, paragraph);
+}
+
+/** Marks a finished render for whoever waits on it (automation, benchmarks). */
+function announceRendered() {
+  const count = Number(document.body.dataset.renderCount ?? 0) + 1;
+  document.body.dataset.renderCount = String(count);
+  document.dispatchEvent(new CustomEvent('ov-rendered', { detail: { count } }));
+}
+
+/**
+ * Renders the Markdown text into #content. Never fails: conversion errors
+ * become an error heading in the content. Settles after images are inlined
+ * and diagrams drawn, so callers may restore the scroll position afterwards.
+ */
+export async function renderMarkdown(markdown) {
+  const content = document.getElementById('content');
+  try {
+    content.innerHTML = assignHeadingIds(globalThis.marked.parse(markdown));
+    numberHeadings(content.querySelectorAll('h1, h2, h3, h4, h5, h6'));
+    if (state.currentFile !== null) await resolveRelativeImages(content, state.currentFile);
+    convertDiagramBlocks(content);
+    highlightCode(content);
+    await drawDiagrams(content);
+  } catch (error) {
+    console.error('Error rendering markdown:', error);
+    showRenderError(content, error);
+  }
+  buildToc();
+  resetSearch();
+  announceRendered();
+}

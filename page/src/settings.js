@@ -1,0 +1,41 @@
+// The page's four persisted settings, read once at start-up from the host's
+// settings store and written back key by key. Best effort throughout: without
+// a store the page runs on defaults and stores nothing.
+
+import { state } from './state.js';
+import { loadStore } from './bridge.js';
+
+export const SETTINGS_FILE = 'settings.json';
+export const ZOOM_MIN = 0.5;
+export const ZOOM_MAX = 3.0;
+
+const DEFAULTS = { darkMode: false, tocVisible: false, tocWidth: 200, zoomLevel: 1.0 };
+
+/** A stored value, or the fallback when the store has none (null or absent). */
+export function settingOrDefault(value, fallback) {
+  return value === null || value === undefined ? fallback : value;
+}
+
+export function clampZoom(level) {
+  return Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, level));
+}
+
+export async function initSettings() {
+  try {
+    state.settingsStore = await loadStore(SETTINGS_FILE, { autoSave: true });
+    for (const [key, fallback] of Object.entries(DEFAULTS)) {
+      state[key] = settingOrDefault(await state.settingsStore.get(key), fallback);
+    }
+    state.zoomLevel = clampZoom(state.zoomLevel);
+  } catch (error) {
+    console.error('Nelze načíst nastavení:', error);
+  }
+}
+
+export function saveSetting(key, value) {
+  const store = state.settingsStore;
+  if (!store) return;
+  Promise.resolve()
+    .then(() => store.set(key, value))
+    .catch((error) => console.error('Ukládání nastavení selhalo:', error));
+}
