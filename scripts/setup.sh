@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   nodejs npm
   webkit2gtk-driver xvfb xauth xdotool dbus-daemon dbus-bin dbus-x11
-  poppler-utils procps
+  poppler-utils procps desktop-file-utils
 )
 
 missing=()

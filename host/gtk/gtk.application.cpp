@@ -1,0 +1,224 @@
+#include "host/gtk/gtk.application.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/assets/asset_table.hpp"
+#include "host/assets/embedded_asset.hpp"
+#include "host/bridge/router.hpp"
+#include "host/bridge/event_hub.hpp"
+#include "host/bridge/store_backend.hpp"
+#include "host/commands/dispatcher.hpp"
+#include "host/config/app_config.hpp"
+#include "host/files/file_url.hpp"
+#include "host/files/opened_file.hpp"
+#include "host/gtk/gtk.automation.hpp"
+#include "host/gtk/gtk.dialogs.hpp"
+#include "host/gtk/gtk.gobject_ptr.hpp"
+#include "host/gtk/gtk.link_opener.hpp"
+#include "host/gtk/gtk.main_window.hpp"
+#include "host/gtk/gtk.menu_bar.hpp"
+#include "host/gtk/gtk.page_events.hpp"
+#include "host/gtk/gtk.printing.hpp"
+#include "host/gtk/gtk.schemes.hpp"
+#include "host/gtk/gtk.script_reply.hpp"
+#include "host/gtk/gtk.window_proxy.hpp"
+#include "host/menu/menu_model.hpp"
+
+namespace ov::gtk {
+namespace {
+
+constexpr int kFatalStatus = 101;
+constexpr const char* kAutomationFlag = "--automation";
+
+class Application {
+public:
+    Application(int argc, char** argv)
+        : arguments_(argv + std::min(argc, 1), argv + argc),
+          automation_(std::find(arguments_.begin(), arguments_.end(), kAutomationFlag) !=
+                      arguments_.end()) {}
+
+    int run(char* program);
+
+private:
+    GObjectPtr<GtkApplication> create_application(bool unique) const;
+    bool forwarded_to_running_instance(GtkApplication* app);
+    void on_ready();
+    void on_open(GFile** files, int count);
+    void on_shutdown();
+    void fail(const char* what, const std::string& reason);
+    MainWindow* window() const { return window_ && window_->window() ? window_.get() : nullptr; }
+    WebKitWebView* view() const { return window() ? window_->view() : nullptr; }
+
+    const std::vector<std::string> arguments_;
+    const bool automation_;
+
+    // The host's facilities and shared state, created in this order.
+    GtkLinkOpener link_opener_;
+    StoreBackend& settings_store_ = unavailable_store();
+    GtkDialogs dialogs_{[this] { return window() ? window()->window() : nullptr; }};
+    OpenedFile opened_file_;
+    WindowProxy window_proxy_{[this] { return window(); }};
+    PageEvents page_events_{[this] { return view(); }};
+    EventHub events_{page_events_};
+    BridgeRouter router_{BridgeServices{CommandContext{arguments_, opened_file_, window_proxy_},
+                                        dialogs_, link_opener_, events_, settings_store_}};
+
+    AssetTable assets_{embedded_page_assets()};
+    Printer printer_;
+    GObjectPtr<GtkApplication> app_;
+    GObjectPtr<WebKitWebContext> context_;
+    std::unique_ptr<AutomationHost> automation_host_;
+    std::unique_ptr<MainWindow> window_;
+    int exit_status_ = 0;
+};
+
+GObjectPtr<GtkApplication> Application::create_application(bool unique) const {
+    GApplicationFlags flags = G_APPLICATION_HANDLES_OPEN;
+    // Under the automation driver every launch is its own viewer.
+    if (!unique || automation_) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
+    const std::string id(app_config.identity.identifier);
+    return adopt(gtk_application_new(id.c_str(), flags));
+}
+
+// A viewer already runs: hand it this launch's files (or just raise it) and stop here.
+bool Application::forwarded_to_running_instance(GtkApplication* app) {
+    if (!g_application_get_is_remote(G_APPLICATION(app))) return false;
+    std::vector<GObjectPtr<GFile>> files;
+    for (const std::string& argument : arguments_) {
+        if (argument == kAutomationFlag) continue;
+        files.push_back(adopt(g_file_new_for_commandline_arg(argument.c_str())));
+    }
+    if (files.empty()) {
+        g_application_activate(G_APPLICATION(app));
+    } else {
+        std::vector<GFile*> raw;
+        for (const auto& file : files) raw.push_back(file.get());
+        g_application_open(G_APPLICATION(app), raw.data(), static_cast<int>(raw.size()), "");
+    }
+    g_application_quit(G_APPLICATION(app));
+    return true;
+}
+
+int Application::run(char* program) {
+    app_ = create_application(true);
+    GError* raw = nullptr;
+    if (!g_application_register(G_APPLICATION(app_.get()), nullptr, &raw)) {
+        // No session bus: this viewer runs alone.
+        GErrorPtr error(raw);
+        app_ = create_application(false);
+        raw = nullptr;
+        if (!g_application_register(G_APPLICATION(app_.get()), nullptr, &raw)) {
+            GErrorPtr again(raw);
+            fail("building", again ? again->message : "cannot register");
+            return exit_status_;
+        }
+    }
+    if (forwarded_to_running_instance(app_.get())) {
+        g_application_run(G_APPLICATION(app_.get()), 0, nullptr);  // flushes the request
+        return 0;
+    }
+    if (!gtk_init_check(nullptr, nullptr)) {
+        fail("building", "cannot open the display");
+        return exit_status_;
+    }
+
+    g_signal_connect_swapped(app_.get(), "activate", G_CALLBACK(+[](Application* self) {
+                                 self->on_ready();
+                             }),
+                             this);
+    g_signal_connect(app_.get(), "open",
+                     G_CALLBACK(+[](GApplication*, GFile** files, int count, const char*,
+                                    Application* self) { self->on_open(files, count); }),
+                     this);
+    g_signal_connect_swapped(app_.get(), "shutdown", G_CALLBACK(+[](Application* self) {
+                                 self->on_shutdown();
+                             }),
+                             this);
+
+    // Only the program name goes to GApplication: this launch's own arguments stay command
+    // line arguments for the page and never become open requests.
+    char* only_program[] = {program, nullptr};
+    const int status = g_application_run(G_APPLICATION(app_.get()), 1, only_program);
+    return exit_status_ != 0 ? exit_status_ : status;
+}
+
+void Application::on_ready() {
+    if (window_) {
+        if (window()) gtk_window_present(window()->window());
+        return;
+    }
+    context_ = adopt(webkit_web_context_new_ephemeral());
+    register_schemes(context_.get(), assets_);
+    if (automation_) {
+        automation_host_ = std::make_unique<AutomationHost>(
+            context_.get(), [this] { return view(); },
+            [this] { g_application_quit(G_APPLICATION(app_.get())); });
+    }
+
+    MainWindow::Hooks hooks;
+    hooks.on_message = [this](const std::string& message, const std::string& origin,
+                              WebKitScriptMessageReply* reply, JSCValue* value) {
+        auto* kept_reply = webkit_script_message_reply_ref(reply);
+        GObjectPtr<JSCContext> context = retain(jsc_value_get_context(value));
+        router_.handle(message, Caller{std::string(app_config.window.label), origin},
+                       [kept_reply, context = std::shared_ptr<JSCContext>(
+                                        context.release(), GObjectUnref())](Answer answer) {
+                           send_answer(kept_reply, context.get(), std::move(answer));
+                           webkit_script_message_reply_unref(kept_reply);
+                       });
+    };
+    hooks.on_page_loading = [this] { events_.clear(); };
+    window_ = std::make_unique<MainWindow>(app_.get(), context_.get(), automation_, printer_,
+                                           link_opener_, std::move(hooks));
+
+    // The setup step: the menu bar is in place before any page script can run.
+    MenuBarResult menu = build_menu_bar(
+        [this](const std::string& id) { forward_menu_event(events_, id); },
+        MenuBarTarget{[this] { return view(); },
+                      [this] { return window() ? window()->window() : nullptr; }},
+        window_->accelerators());
+    if (!menu.widget) {
+        fail("setting up", menu.error);
+        return;
+    }
+    window_->install_menu_bar(menu.widget);
+}
+
+void Application::on_open(GFile** files, int count) {
+    std::vector<std::string> urls;
+    for (int i = 0; i < count; ++i) {
+        GCharPtr uri(g_file_get_uri(files[i]));
+        if (uri) urls.emplace_back(uri.get());
+    }
+    std::optional<std::string> path = first_local_path(urls);
+    if (!path) return;
+    opened_file_.replace(*path);
+    events_.emit("open-file", Json(*path));
+    if (window()) gtk_window_present(window()->window());
+}
+
+void Application::on_shutdown() {
+    window_.reset();
+    automation_host_.reset();
+}
+
+void Application::fail(const char* what, const std::string& reason) {
+    g_printerr("ov-md-viewer: %s the application failed: %s\n", what, reason.c_str());
+    exit_status_ = kFatalStatus;
+    if (app_) g_application_quit(G_APPLICATION(app_.get()));
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    Application application(argc, argv);
+    return application.run(argc > 0 ? argv[0] : const_cast<char*>("ov-md-viewer"));
+}
+
+}  // namespace ov::gtk

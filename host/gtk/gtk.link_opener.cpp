@@ -1,0 +1,45 @@
+#include "host/gtk/gtk.link_opener.hpp"
+
+#include <gio/gio.h>
+
+#include "host/gtk/gtk.gobject_ptr.hpp"
+
+namespace ov::gtk {
+
+MaybeError GtkLinkOpener::open_url(const std::string& url) {
+    GError* raw = nullptr;
+    if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &raw)) {
+        GErrorPtr error(raw);
+        return std::string(error ? error->message : "cannot open address");
+    }
+    return std::nullopt;
+}
+
+MaybeError GtkLinkOpener::reveal(const std::string& path) {
+    GObjectPtr<GFile> file = adopt(g_file_new_for_path(path.c_str()));
+    GCharPtr uri(g_file_get_uri(file.get()));
+
+    // The file manager's own interface selects the file; without one, open its folder.
+    GError* raw = nullptr;
+    GObjectPtr<GDBusConnection> bus = adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
+    GErrorPtr bus_error(raw);
+    if (bus) {
+        const gchar* uris[] = {uri.get(), nullptr};
+        raw = nullptr;
+        GVariant* result = g_dbus_connection_call_sync(
+            bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+            "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""),
+            nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &raw);
+        GErrorPtr call_error(raw);
+        if (result) {
+            g_variant_unref(result);
+            return std::nullopt;
+        }
+    }
+    GObjectPtr<GFile> parent = adopt(g_file_get_parent(file.get()));
+    if (!parent) return std::string("cannot reveal ") + path;
+    GCharPtr parent_uri(g_file_get_uri(parent.get()));
+    return open_url(parent_uri.get());
+}
+
+}  // namespace ov::gtk

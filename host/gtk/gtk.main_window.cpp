@@ -1,0 +1,218 @@
+#include "host/gtk/gtk.main_window.hpp"
+
+#include <string>
+
+#include "host/assets/embedded_asset.hpp"
+#include "host/config/app_config.hpp"
+#include "host/navigation/navigation_policy.hpp"
+#include "host/permissions/check.hpp"
+#include "host/schemes/scheme_names.hpp"
+
+namespace ov::gtk {
+namespace {
+
+constexpr const char* kMessageHandler = "ov";
+
+NavigationKind kind_of(WebKitNavigationType type) {
+    switch (type) {
+        case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return NavigationKind::link_clicked;
+        case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
+        case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return NavigationKind::form_submitted;
+        case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return NavigationKind::back_forward;
+        case WEBKIT_NAVIGATION_TYPE_RELOAD: return NavigationKind::reload;
+        default: return NavigationKind::other;
+    }
+}
+
+GObjectPtr<WebKitUserContentManager> make_content_manager() {
+    GObjectPtr<WebKitUserContentManager> manager = adopt(webkit_user_content_manager_new());
+    const std::string script(embedded_bridge_script());
+    WebKitUserScript* bridge = webkit_user_script_new(
+        script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager.get(), bridge);
+    webkit_user_script_unref(bridge);
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager.get(),
+                                                                           kMessageHandler, nullptr);
+    return manager;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool automation,
+                       Printer& printer, LinkOpener& opener, Hooks hooks)
+    : content_manager_(make_content_manager()),
+      accelerators_(adopt(gtk_accel_group_new())),
+      printer_(printer),
+      opener_(opener),
+      hooks_(std::move(hooks)) {
+    const WindowConfig& config = app_config.window;
+    window_ = GTK_WINDOW(gtk_application_window_new(app));
+    gtk_window_set_title(window_, std::string(config.title).c_str());
+    gtk_window_set_default_size(window_, static_cast<int>(config.inner_width),
+                                static_cast<int>(config.inner_height));
+    gtk_window_set_resizable(window_, config.resizable);
+    gtk_window_set_decorated(window_, config.decorations);
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+                 &system_prefers_dark_, nullptr);
+
+    gtk_window_add_accel_group(window_, accelerators_.get());
+    box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(window_), box_);
+
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                         "user-content-manager", content_manager_.get(),
+                                         "is-controlled-by-automation", automation, nullptr));
+    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    // No GPU on the machines we run on; software compositing starts much faster.
+    webkit_settings_set_hardware_acceleration_policy(settings,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+    webkit_settings_set_zoom_text_only(settings, FALSE);
+    // Files dropped on the window stay with the window: the webview is no drop target.
+    gtk_drag_dest_unset(GTK_WIDGET(view_));
+    gtk_box_pack_end(GTK_BOX(box_), GTK_WIDGET(view_), TRUE, TRUE, 0);
+
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    // Closing from the page (or from the automation driver) closes the window.
+    g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
+    g_signal_connect(
+        content_manager_.get(), "script-message-with-reply-received::ov",
+        G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value,
+                       WebKitScriptMessageReply* reply, MainWindow* self) -> gboolean {
+            GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
+            self->hooks_.on_message(text ? text.get() : "",
+                                    origin_of(webkit_web_view_get_uri(self->view_) ? webkit_web_view_get_uri(self->view_) : ""), reply, value);
+            return TRUE;
+        }),
+        this);
+    g_signal_connect(view_, "load-changed",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, MainWindow* self) {
+                         if (event == WEBKIT_LOAD_STARTED && self->hooks_.on_page_loading) {
+                             self->hooks_.on_page_loading();
+                         }
+                     }),
+                     this);
+    g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, MainWindow* self) {
+                         self->window_ = nullptr;
+                         self->view_ = nullptr;
+                         if (self->hooks_.on_destroyed) self->hooks_.on_destroyed();
+                     }),
+                     this);
+
+    webkit_web_view_load_uri(view_, std::string(kAppEntryUrl).c_str());
+    gtk_widget_show_all(GTK_WIDGET(window_));
+}
+
+MainWindow::~MainWindow() {
+    if (view_) g_signal_handlers_disconnect_by_data(view_, this);
+    if (content_manager_) g_signal_handlers_disconnect_by_data(content_manager_.get(), this);
+    if (window_) {
+        g_signal_handlers_disconnect_by_data(window_, this);
+        gtk_widget_destroy(GTK_WIDGET(window_));
+    }
+}
+
+void MainWindow::install_menu_bar(GtkWidget* menu_bar) {
+    gtk_box_pack_start(GTK_BOX(box_), menu_bar, FALSE, FALSE, 0);
+    gtk_widget_show_all(menu_bar);
+}
+
+gboolean MainWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, MainWindow* self) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;  // WebKit's default
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* target = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const char* current = webkit_web_view_get_uri(view);
+    const NavigationKind kind = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
+                                    ? NavigationKind::new_window
+                                    : kind_of(webkit_navigation_action_get_navigation_type(action));
+    switch (decide_navigation(target ? target : "", current ? current : "", kind)) {
+        case NavigationVerdict::allow: webkit_policy_decision_use(decision); break;
+        case NavigationVerdict::open_externally:
+            webkit_policy_decision_ignore(decision);
+            if (MaybeError error = self->opener_.open_url(target)) {
+                g_printerr("ov-md-viewer: cannot open %s: %s\n", target, error->c_str());
+            }
+            break;
+        case NavigationVerdict::refuse: webkit_policy_decision_ignore(decision); break;
+    }
+    return TRUE;
+}
+
+std::string MainWindow::label() const { return std::string(app_config.window.label); }
+
+std::optional<Json> MainWindow::query(std::string_view name) const {
+    if (!window_) return std::nullopt;
+    GtkWidget* widget = GTK_WIDGET(window_);
+    GdkWindow* gdk = gtk_widget_get_window(widget);
+    const GdkWindowState state = gdk ? gdk_window_get_state(gdk) : GdkWindowState(0);
+    int x = 0, y = 0, width = 0, height = 0;
+    if (name == "title") return Json(gtk_window_get_title(window_) ? gtk_window_get_title(window_) : "");
+    if (name == "theme") {
+        gboolean dark = FALSE;
+        g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark,
+                     nullptr);
+        return Json(dark ? "dark" : "light");
+    }
+    if (name == "inner_size" || name == "outer_size") {
+        gtk_window_get_size(window_, &width, &height);
+        if (name == "outer_size" && gdk) {
+            GdkRectangle frame;
+            gdk_window_get_frame_extents(gdk, &frame);
+            width = frame.width;
+            height = frame.height;
+        }
+        return Json{{"width", width}, {"height", height}};
+    }
+    if (name == "inner_position" || name == "outer_position") {
+        gtk_window_get_position(window_, &x, &y);
+        return Json{{"x", x}, {"y", y}};
+    }
+    if (name == "scale_factor") return Json(gtk_widget_get_scale_factor(widget));
+    if (name == "is_maximized") return Json(gtk_window_is_maximized(window_) == TRUE);
+    if (name == "is_minimized") return Json((state & GDK_WINDOW_STATE_ICONIFIED) != 0);
+    if (name == "is_fullscreen") return Json((state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
+    if (name == "is_decorated") return Json(gtk_window_get_decorated(window_) == TRUE);
+    if (name == "is_visible") return Json(gtk_widget_get_visible(widget) == TRUE);
+    if (name == "is_focused") return Json(gtk_window_is_active(window_) == TRUE);
+    if (name == "is_resizable") return Json(gtk_window_get_resizable(window_) == TRUE);
+    if (name == "is_closable") return Json(gtk_window_get_deletable(window_) == TRUE);
+    if (name == "is_maximizable" || name == "is_minimizable") return Json(true);
+    if (name == "label") return Json(label());
+    return std::nullopt;
+}
+
+void MainWindow::set_title(const std::string& title) {
+    if (window_) gtk_window_set_title(window_, title.c_str());
+}
+
+void MainWindow::set_theme(const std::optional<std::string>& theme) {
+    // GTK's dark variant of the theme for this application's window.
+    const gboolean dark = theme ? *theme == "dark" : system_prefers_dark_;
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark, nullptr);
+}
+
+void MainWindow::close() {
+    if (window_) gtk_window_close(window_);
+}
+
+MaybeError MainWindow::print_page() {
+    if (!window_ || !view_ || gtk_widget_in_destruction(GTK_WIDGET(window_))) {
+        return std::string("the window is closing and cannot print");
+    }
+    printer_.start_print_dialog(view_, window_);
+    return std::nullopt;
+}
+
+void MainWindow::export_pdf(const std::string& path, std::function<void(MaybeError)> done) {
+    if (!view_) {
+        done(std::string("the window is closing and cannot export"));
+        return;
+    }
+    printer_.export_pdf(view_, path, std::move(done));
+}
+
+}  // namespace ov::gtk

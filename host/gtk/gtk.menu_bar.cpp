@@ -1,0 +1,133 @@
+#include "host/gtk/gtk.menu_bar.hpp"
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "host/config/app_config.hpp"
+#include "host/menu/menu_model.hpp"
+
+namespace ov::gtk {
+namespace {
+
+// State shared by every item of one menu bar; released together with the menu bar.
+struct MenuState {
+    std::function<void(const std::string&)> on_custom_item;
+    MenuBarTarget target;
+};
+
+struct EditingItem {
+    const char* label;
+    guint key;
+    GdkModifierType modifiers;
+    const char* command;  // a WEBKIT_EDITING_COMMAND_* name
+};
+
+EditingItem editing_item(StandardItem item) {
+    const auto ctrl = GDK_CONTROL_MASK;
+    switch (item) {
+        case StandardItem::undo: return {"Undo", GDK_KEY_z, ctrl, WEBKIT_EDITING_COMMAND_UNDO};
+        case StandardItem::redo:
+            return {"Redo", GDK_KEY_z, GdkModifierType(ctrl | GDK_SHIFT_MASK),
+                    WEBKIT_EDITING_COMMAND_REDO};
+        case StandardItem::cut: return {"Cut", GDK_KEY_x, ctrl, WEBKIT_EDITING_COMMAND_CUT};
+        case StandardItem::copy: return {"Copy", GDK_KEY_c, ctrl, WEBKIT_EDITING_COMMAND_COPY};
+        case StandardItem::paste: return {"Paste", GDK_KEY_v, ctrl, WEBKIT_EDITING_COMMAND_PASTE};
+        case StandardItem::select_all:
+            return {"Select All", GDK_KEY_a, ctrl, WEBKIT_EDITING_COMMAND_SELECT_ALL};
+        default: return {nullptr, 0, GdkModifierType(0), nullptr};
+    }
+}
+
+void show_about(MenuState* state) {
+    const AppIdentity& identity = app_config.identity;
+    gtk_show_about_dialog(state->target.window(), "program-name",
+                          std::string(identity.product_name).c_str(), "version",
+                          std::string(identity.version).c_str(), "comments",
+                          std::string(identity.description).c_str(), nullptr);
+}
+
+// Quit closes the window like its close button, so the application ends the normal way.
+void quit(MenuState* state) {
+    if (GtkWindow* window = state->target.window()) gtk_window_close(window);
+}
+
+GtkWidget* standard_item(StandardItem item, MenuState* state, GtkAccelGroup* accelerators) {
+    const std::string name(app_config.identity.product_name);
+    if (item == StandardItem::about || item == StandardItem::quit) {
+        const bool about = item == StandardItem::about;
+        GtkWidget* widget =
+            gtk_menu_item_new_with_label(((about ? "About " : "Quit ") + name).c_str());
+        g_signal_connect_swapped(widget, "activate",
+                                 about ? G_CALLBACK(show_about) : G_CALLBACK(quit), state);
+        if (!about) {
+            gtk_widget_add_accelerator(widget, "activate", accelerators, GDK_KEY_q,
+                                       GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
+        }
+        return widget;
+    }
+    const EditingItem editing = editing_item(item);
+    GtkWidget* widget = gtk_menu_item_new_with_label(editing.label);
+    g_object_set_data(G_OBJECT(widget), "ov-editing-command", const_cast<char*>(editing.command));
+    g_signal_connect(widget, "activate", G_CALLBACK(+[](GtkMenuItem* self, MenuState* menu) {
+                         WebKitWebView* view = menu->target.view();
+                         const auto* command = static_cast<const char*>(
+                             g_object_get_data(G_OBJECT(self), "ov-editing-command"));
+                         if (view && command) webkit_web_view_execute_editing_command(view, command);
+                     }),
+                     state);
+    gtk_widget_add_accelerator(widget, "activate", accelerators, editing.key, editing.modifiers,
+                               GTK_ACCEL_VISIBLE);
+    return widget;
+}
+
+// A viewer item: its label only (the hint in it is text, not an accelerator).
+GtkWidget* custom_item(const CustomItem& item, MenuState* state) {
+    GtkWidget* widget = gtk_menu_item_new_with_label(std::string(item.label).c_str());
+    g_object_set_data_full(G_OBJECT(widget), "ov-menu-id", g_strndup(item.id.data(), item.id.size()),
+                           g_free);
+    g_signal_connect(widget, "activate", G_CALLBACK(+[](GtkMenuItem* self, MenuState* menu) {
+                         const auto* id =
+                             static_cast<const char*>(g_object_get_data(G_OBJECT(self), "ov-menu-id"));
+                         menu->on_custom_item(id);
+                     }),
+                     state);
+    return widget;
+}
+
+}  // namespace
+
+MenuBarResult build_menu_bar(std::function<void(const std::string&)> on_custom_item,
+                             MenuBarTarget target, GtkAccelGroup* accelerators) {
+    const std::vector<Submenu> model = build_menu_model();
+    if (model.empty()) return {nullptr, "the menu has no submenus"};
+
+    GtkWidget* bar = gtk_menu_bar_new();
+    auto* state = new MenuState{std::move(on_custom_item), std::move(target)};
+    g_object_set_data_full(G_OBJECT(bar), "ov-menu-state", state,
+                           +[](gpointer data) { delete static_cast<MenuState*>(data); });
+
+    for (const Submenu& submenu : model) {
+        GtkWidget* title = gtk_menu_item_new_with_label(std::string(submenu.title).c_str());
+        GtkWidget* menu = gtk_menu_new();
+        gtk_menu_set_accel_group(GTK_MENU(menu), accelerators);
+        for (const MenuEntry& entry : submenu.entries) {
+            GtkWidget* widget = std::visit(
+                [&](const auto& value) -> GtkWidget* {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, CustomItem>) return custom_item(value, state);
+                    if constexpr (std::is_same_v<T, StandardItem>) {
+                        return standard_item(value, state, accelerators);
+                    }
+                    return gtk_separator_menu_item_new();
+                },
+                entry);
+            gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
+        }
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), menu);
+        gtk_menu_shell_append(GTK_MENU_SHELL(bar), title);
+    }
+    return {bar, {}};
+}
+
+}  // namespace ov::gtk

@@ -1,0 +1,58 @@
+#include "host/navigation/navigation_policy.hpp"
+
+#include <gtest/gtest.h>
+
+namespace ov {
+namespace {
+
+constexpr const char* kPage = "app://localhost/index.html";
+
+struct Case {
+    const char* name;
+    const char* target;
+    const char* current;
+    NavigationKind kind;
+    NavigationVerdict expected;
+};
+
+const Case kCases[] = {
+    {"first load of the page", kPage, "", NavigationKind::other, NavigationVerdict::allow},
+    {"reload of the page", kPage, kPage, NavigationKind::reload, NavigationVerdict::allow},
+    {"in-page anchor", "app://localhost/index.html#heading-3", kPage,
+     NavigationKind::link_clicked, NavigationVerdict::allow},
+    {"clicked web link", "https://example.com/", kPage, NavigationKind::link_clicked,
+     NavigationVerdict::open_externally},
+    {"clicked web link in capitals", "HTTP://example.com/", kPage, NavigationKind::link_clicked,
+     NavigationVerdict::open_externally},
+    {"mail link", "mailto:someone@example.com", kPage, NavigationKind::link_clicked,
+     NavigationVerdict::open_externally},
+    {"telephone link", "tel:+420123456789", kPage, NavigationKind::link_clicked,
+     NavigationVerdict::open_externally},
+    {"web link in a new window", "https://example.com/", kPage, NavigationKind::new_window,
+     NavigationVerdict::open_externally},
+    {"meta refresh to a web site", "https://example.com/", kPage, NavigationKind::other,
+     NavigationVerdict::refuse},
+    {"relative link to another document", "app://localhost/other.md", kPage,
+     NavigationKind::link_clicked, NavigationVerdict::refuse},
+    {"dropped file", "file:///home/user/notes.md", kPage, NavigationKind::other,
+     NavigationVerdict::refuse},
+    {"file link", "file:///etc/passwd", kPage, NavigationKind::link_clicked,
+     NavigationVerdict::refuse},
+    {"local-file address", "asset://localhost/%2Fetc%2Fpasswd", kPage,
+     NavigationKind::link_clicked, NavigationVerdict::refuse},
+    {"script address", "javascript:alert(1)", kPage, NavigationKind::link_clicked,
+     NavigationVerdict::refuse},
+    {"form submission", "app://localhost/index.html?q=1", kPage,
+     NavigationKind::form_submitted, NavigationVerdict::refuse},
+    {"new window for a local page", kPage, kPage, NavigationKind::new_window,
+     NavigationVerdict::refuse},
+};
+
+TEST(NavigationPolicy, DecidesEveryKindOfNavigation) {
+    for (const Case& c : kCases) {
+        EXPECT_EQ(decide_navigation(c.target, c.current, c.kind), c.expected) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace ov
