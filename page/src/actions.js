@@ -62,10 +62,13 @@ export function menuAction(id) {
   return Object.hasOwn(menuActions, id) ? menuActions[id] : null;
 }
 
-/** Starts the named action without waiting for it. */
+/** Starts the named action without waiting for it; its synchronous part runs at once. */
 export function runAction(name) {
   if (!Object.hasOwn(actions, name)) return;
-  Promise.resolve()
-    .then(() => actions[name]())
-    .catch((error) => console.error(`Akce ${name} selhala:`, error));
+  const report = (error) => console.error(`Akce ${name} selhala:`, error);
+  try {
+    Promise.resolve(actions[name]()).catch(report);
+  } catch (error) {
+    report(error);
+  }
 }
