@@ -1,0 +1,34 @@
+#pragma once
+// The five commands the page calls by name. Each answers a JSON value or one error text.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/bridge/answer.hpp"
+#include "host/bridge/facilities.hpp"
+#include "host/files/opened_file.hpp"
+
+namespace ov {
+
+// The launch document: the first command-line argument (after the program name) that names
+// an existing regular file, as typed; otherwise the path stored by the last open-document
+// request, taken out of `opened`; otherwise null. Arguments that are not UTF-8 are skipped.
+Json get_cli_file(std::span<const std::string> arguments, OpenedFile& opened);
+
+// The whole file as one UTF-8 string (a byte-order mark kept, line ends untouched).
+Answer read_md_file(const std::string& path);
+
+// The whole file in Base64 (RFC 4648 standard alphabet, "=" fill, no line breaks).
+Answer read_file_base64(const std::string& path);
+
+// Starts the system print dialog for the window's webview; null once it is started.
+Answer print_page(ShellWindow& window);
+
+// Writes the PDF of the page to `path` and replies when it is written (or failed). Where the
+// platform exports through its print dialog, replies at once with a fixed explanation.
+void export_pdf(ShellWindow& window, const std::string& path, Reply reply);
+
+// Base64 as above, into a fresh string sized once.
+std::string base64_encode(std::string_view bytes);
+
+}  // namespace ov

@@ -1,0 +1,29 @@
+#pragma once
+// Maps the five command names to their implementations, decoding their arguments.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/bridge/answer.hpp"
+#include "host/bridge/facilities.hpp"
+#include "host/files/opened_file.hpp"
+
+namespace ov {
+
+// What the commands need from the host besides the page's arguments.
+struct CommandContext {
+    std::vector<std::string> arguments;  // command-line arguments after the program name
+    OpenedFile& opened;
+    ShellWindow& window;
+};
+
+// True for get_cli_file, read_md_file, read_file_base64, print_page and export_pdf.
+bool is_command(std::string_view name);
+
+// Runs the command `name` with the page's argument object and answers through `reply`.
+// Returns false, without replying, when `name` is not a command. The four synchronous
+// commands reply before this returns; export_pdf replies when the window has written the PDF.
+bool dispatch_command(std::string_view name, const Json& args, const CommandContext& context,
+                      Reply reply);
+
+}  // namespace ov

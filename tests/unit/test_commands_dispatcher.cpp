@@ -1,0 +1,127 @@
+// The command dispatcher: names, argument decoding, and when each command answers.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/commands/dispatcher.hpp"
+#include "test_bridge_fakes.hpp"
+#include "test_commands_support.hpp"
+
+namespace ov {
+namespace {
+
+using test::AnswerLog;
+using ::testing::_;
+using ::testing::NiceMock;
+using ::testing::Return;
+
+struct DispatchCase {
+    const char* name;
+    Json args;
+    bool ok;
+    Json value;         // when ok
+    std::string error;  // when not ok
+};
+
+class Dispatcher : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+    OpenedFile opened;
+    NiceMock<test::MockShellWindow> window;
+    CommandContext context{{}, opened, window};
+};
+
+TEST_F(Dispatcher, RunsEachCommandOrRejectsItsArguments) {
+    const std::string doc = dir.write("doc.md", "# Hi\n");
+    ON_CALL(window, print_page()).WillByDefault(Return(std::nullopt));
+    const DispatchCase cases[] = {
+        {"get_cli_file", Json::object(), true, nullptr, ""},
+        {"read_md_file", {{"path", doc}}, true, "# Hi\n", ""},
+        {"read_file_base64", {{"path", doc}}, true, "IyBIaQo=", ""},
+        {"print_page", Json::object(), true, nullptr, ""},
+        {"read_md_file", Json::object(), false, nullptr,
+         "invalid args `path` for command `read_md_file`: command read_md_file missing "
+         "required key path"},
+        {"read_file_base64",
+         {{"path", 5}},
+         false,
+         nullptr,
+         "invalid args `path` for command `read_file_base64`: invalid type: integer `5`, "
+         "expected a string"},
+        {"read_md_file",
+         {{"path", nullptr}},
+         false,
+         nullptr,
+         "invalid args `path` for command `read_md_file`: invalid type: null, expected a "
+         "string"},
+        {"export_pdf", Json::object(), false, nullptr,
+         "invalid args `path` for command `export_pdf`: command export_pdf missing required "
+         "key path"},
+    };
+    EXPECT_CALL(window, export_pdf(_, _)).Times(0);
+    for (const DispatchCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.args.dump());
+        AnswerLog log;
+        ASSERT_TRUE(dispatch_command(c.name, c.args, context, log.reply()));
+        ASSERT_EQ(log.answers.size(), 1u);
+        const Answer& answer = log.answers.front();
+        ASSERT_EQ(answer.ok(), c.ok) << answer.error();
+        if (c.ok) {
+            EXPECT_EQ(answer.value(), c.value);
+        } else {
+            EXPECT_EQ(answer.error(), c.error);
+        }
+    }
+}
+
+TEST_F(Dispatcher, UnknownNameIsNotHandledAndNotAnswered) {
+    AnswerLog log;
+    EXPECT_FALSE(dispatch_command("open_file", Json::object(), context, log.reply()));
+    EXPECT_FALSE(dispatch_command("window.set_title", Json::object(), context, log.reply()));
+    EXPECT_TRUE(log.answers.empty());
+}
+
+TEST_F(Dispatcher, GetCliFileUsesTheContextArgumentsAndStoredPath) {
+    const std::string doc = dir.write("doc.md", "x");
+    CommandContext with_argument{{"--flag", doc}, opened, window};
+    opened.replace("/stored.md");
+    AnswerLog log;
+    dispatch_command("get_cli_file", Json::object(), with_argument, log.reply());
+    dispatch_command("get_cli_file", Json::object(), context, log.reply());
+    dispatch_command("get_cli_file", Json::object(), context, log.reply());
+    ASSERT_EQ(log.answers.size(), 3u);
+    EXPECT_EQ(log.answers[0].value(), doc);
+    EXPECT_EQ(log.answers[1].value(), "/stored.md");
+    EXPECT_EQ(log.answers[2].value(), nullptr);
+}
+
+TEST_F(Dispatcher, PrintPagePassesTheWindowsErrorText) {
+    EXPECT_CALL(window, print_page()).WillOnce(Return("the window is gone"));
+    AnswerLog log;
+    dispatch_command("print_page", Json::object(), context, log.reply());
+    ASSERT_EQ(log.answers.size(), 1u);
+    EXPECT_EQ(log.answers[0].error(), "the window is gone");
+}
+
+#ifndef __APPLE__
+TEST_F(Dispatcher, ExportPdfAnswersOnlyWhenTheWindowReportsBack) {
+    std::vector<std::function<void(MaybeError)>> pending;
+    EXPECT_CALL(window, export_pdf("/out/a.pdf", _))
+        .Times(2)
+        .WillRepeatedly([&](const std::string&, std::function<void(MaybeError)> done) {
+            pending.push_back(std::move(done));
+        });
+    AnswerLog log;
+    ASSERT_TRUE(dispatch_command("export_pdf", {{"path", "/out/a.pdf"}}, context, log.reply()));
+    ASSERT_TRUE(dispatch_command("export_pdf", {{"path", "/out/a.pdf"}}, context, log.reply()));
+    EXPECT_TRUE(log.answers.empty());
+
+    pending[0](std::nullopt);
+    pending[1](std::string("disk full"));
+    ASSERT_EQ(log.answers.size(), 2u);
+    EXPECT_EQ(log.answers[0].value(), nullptr);
+    EXPECT_EQ(log.answers[1].error(), "disk full");
+}
+#endif
+
+}  // namespace
+}  // namespace ov
