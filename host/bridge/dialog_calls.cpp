@@ -1,0 +1,103 @@
+#include "host/bridge/arguments.hpp"
+#include "host/bridge/facility_calls.hpp"
+
+namespace ov {
+namespace {
+
+// An extension as the dialogs want it: "pdf", also when the page wrote "*.pdf" or ".pdf".
+std::string bare_extension(std::string extension) {
+    if (extension.starts_with("*.")) return extension.substr(2);
+    if (extension.starts_with(".")) return extension.substr(1);
+    return extension;
+}
+
+// filters: [{name, extensions: [..]}], absent or null for none.
+std::vector<FileFilter> read_filters(ArgumentReader& reader) {
+    const Json& filters = reader.value("filters");
+    std::vector<FileFilter> result;
+    if (filters.is_null()) return result;
+    if (!filters.is_array()) {
+        reader.reject("filters", "invalid type: " + describe_json_value(filters) +
+                                     ", expected a sequence of filters");
+        return result;
+    }
+    for (const Json& filter : filters) {
+        const bool well_formed = filter.is_object() && filter.value("name", Json()).is_string() &&
+                                 filter.value("extensions", Json()).is_array();
+        if (!well_formed) {
+            reader.reject("filters", "a filter needs a name and a list of extensions");
+            return {};
+        }
+        FileFilter decoded{filter["name"].get<std::string>(), {}};
+        for (const Json& extension : filter["extensions"]) {
+            if (!extension.is_string()) {
+                reader.reject("filters", "invalid type: " + describe_json_value(extension) +
+                                             ", expected an extension");
+                return {};
+            }
+            decoded.extensions.push_back(bare_extension(extension.get<std::string>()));
+        }
+        result.push_back(std::move(decoded));
+    }
+    return result;
+}
+
+void save(const Json& args, DialogFacility& dialogs, const Reply& reply) {
+    ArgumentReader reader("dialog.save", args);
+    SaveDialogOptions options;
+    options.title = reader.optional_string("title");
+    options.default_path = reader.optional_string("defaultPath");
+    options.filters = read_filters(reader);
+    if (reader.failed()) return reply(Answer::error(reader.error()));
+    dialogs.save(options, [reply](std::optional<std::string> path) {
+        reply(Answer::value(path ? Json(std::move(*path)) : Json(nullptr)));
+    });
+}
+
+void open(const Json& args, DialogFacility& dialogs, const Reply& reply) {
+    ArgumentReader reader("dialog.open", args);
+    OpenDialogOptions options;
+    options.title = reader.optional_string("title");
+    options.default_path = reader.optional_string("defaultPath");
+    options.filters = read_filters(reader);
+    options.multiple = reader.boolean("multiple", false);
+    options.directory = reader.boolean("directory", false);
+    if (reader.failed()) return reply(Answer::error(reader.error()));
+    dialogs.open(options, [reply, multiple = options.multiple](std::vector<std::string> paths) {
+        if (paths.empty()) return reply(Answer::value(nullptr));
+        if (multiple) return reply(Answer::value(Json(std::move(paths))));
+        reply(Answer::value(std::move(paths.front())));
+    });
+}
+
+void message(const Json& args, DialogFacility& dialogs, const Reply& reply) {
+    ArgumentReader reader("dialog.message", args);
+    MessageDialogOptions options;
+    options.message = reader.string("message").value_or(std::string());
+    options.title = reader.optional_string("title");
+    options.kind = reader.optional_string("kind").value_or("info");
+    if (!reader.failed() && options.kind != "info" && options.kind != "warning" &&
+        options.kind != "error") {
+        reader.reject("kind", "unknown kind \"" + options.kind +
+                                  "\", expected \"info\", \"warning\" or \"error\"");
+    }
+    if (reader.failed()) return reply(Answer::error(reader.error()));
+    dialogs.message(options, [reply] { reply(Answer::value(nullptr)); });
+}
+
+}  // namespace
+
+void call_dialog_operation(std::string_view name, const Json& args, DialogFacility& dialogs,
+                           const Reply& reply) {
+    if (name == "save") {
+        save(args, dialogs, reply);
+    } else if (name == "open") {
+        open(args, dialogs, reply);
+    } else if (name == "message") {
+        message(args, dialogs, reply);
+    } else {
+        reply(Answer::error("dialog." + std::string(name) + " is not supported"));
+    }
+}
+
+}  // namespace ov

@@ -1,0 +1,50 @@
+#pragma once
+// Receives every message the page's bridge sends, checks it and runs it: the five commands
+// through the command dispatcher, facility operations against the platform facilities.
+// Wire format: PROTOCOL.md. Main thread only.
+#include <string>
+#include <string_view>
+
+#include "host/bridge/answer.hpp"
+#include "host/bridge/event_hub.hpp"
+#include "host/bridge/facilities.hpp"
+#include "host/bridge/store_backend.hpp"
+#include "host/commands/dispatcher.hpp"
+
+namespace ov {
+
+// Who sent a message: the label of its window and the origin of its document
+// ("app://localhost" for the application's page; see origin_of()).
+struct Caller {
+    std::string window_label;
+    std::string origin;
+};
+
+// Everything a call may reach. The window of the commands is also the window of the
+// "window.*" operations.
+struct BridgeServices {
+    CommandContext commands;
+    DialogFacility& dialogs;
+    LinkOpener& opener;
+    EventHub& events;
+    StoreBackend& store = unavailable_store();
+};
+
+class BridgeRouter {
+  public:
+    explicit BridgeRouter(BridgeServices services) : services_(std::move(services)) {}
+
+    // Handles one message text {"op": name, "args": {...}}. `reply` is called exactly once,
+    // also for malformed messages and refused operations; for dialogs and PDF export it is
+    // called later, when the facility is done.
+    void handle(std::string_view message, const Caller& caller, Reply reply);
+
+  private:
+    void route(std::string_view message, const Caller& caller, const Reply& reply);
+    void run_facility(std::string_view operation, const Json& args, const Caller& caller,
+                      const Reply& reply);
+
+    BridgeServices services_;
+};
+
+}  // namespace ov
