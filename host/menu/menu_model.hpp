@@ -1,0 +1,37 @@
+#pragma once
+// The native menu bar as data: submenus with custom items, the platform's standard items
+// and separators. The shell renders it once at start-up; choosing a custom item sends its
+// identifier to the page as "menu-action". Shortcut hints are part of the labels only: the
+// page handles the keys itself, so no item carries an accelerator.
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "host/bridge/event_hub.hpp"
+
+namespace ov {
+
+// A platform item that does its standard job and sends no menu event.
+enum class StandardItem { about, quit, undo, redo, cut, copy, paste, select_all };
+
+struct Separator {};
+
+struct CustomItem {
+    std::string_view id;     // "reload", "zoom-in", ...; the payload of "menu-action"
+    std::string_view label;  // text, U+2003 EM SPACE, shortcut hint
+};
+
+using MenuEntry = std::variant<CustomItem, StandardItem, Separator>;
+
+struct Submenu {
+    std::string_view title;
+    std::vector<MenuEntry> entries;
+};
+
+// The menu bar, submenus left to right, entries top to bottom.
+std::vector<Submenu> build_menu_model();
+
+// The menu-event handler: forwards the chosen item's identifier to the page.
+void forward_menu_event(EventHub& events, std::string_view id);
+
+}  // namespace ov
