@@ -5,15 +5,12 @@
 #include "host/commands/commands.hpp"
 
 namespace ov {
-namespace {
 
 bool names_regular_file(const std::string& argument) {
     std::error_code error;
     const auto status = std::filesystem::status(argument, error);  // follows symlinks
     return !error && std::filesystem::is_regular_file(status);
 }
-
-}  // namespace
 
 Json get_cli_file(std::span<const std::string> arguments, OpenedFile& opened) {
     for (const std::string& argument : arguments) {

@@ -10,6 +10,9 @@
 
 namespace ov {
 
+// True when `argument` names an existing regular file (symbolic links followed).
+bool names_regular_file(const std::string& argument);
+
 // The launch document: the first command-line argument (after the program name) that names
 // an existing regular file, as typed; otherwise the path stored by the last open-document
 // request, taken out of `opened`; otherwise null. Arguments that are not UTF-8 are skipped.

@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "host/bridge/router.hpp"
 #include "host/bridge/event_hub.hpp"
 #include "host/bridge/store_backend.hpp"
+#include "host/commands/commands.hpp"
 #include "host/commands/dispatcher.hpp"
 #include "host/config/app_config.hpp"
 #include "host/files/file_url.hpp"
@@ -47,7 +49,7 @@ public:
 
 private:
     GObjectPtr<GtkApplication> create_application(bool unique) const;
-    bool forwarded_to_running_instance(GtkApplication* app);
+    bool forwarded_to_running_instance(GtkApplication* app, char* program);
     void on_ready();
     void on_open(GFile** files, int count);
     void on_shutdown();
@@ -86,26 +88,29 @@ GObjectPtr<GtkApplication> Application::create_application(bool unique) const {
     return adopt(gtk_application_new(id.c_str(), flags));
 }
 
-// A viewer already runs: hand it this launch's files (or just raise it) and stop here.
-bool Application::forwarded_to_running_instance(GtkApplication* app) {
+// A viewer already runs: hand it the files this launch names (or just raise its window)
+// through GApplication's own command line handling, and stop here.
+bool Application::forwarded_to_running_instance(GtkApplication* app, char* program) {
     if (!g_application_get_is_remote(G_APPLICATION(app))) return false;
-    std::vector<GObjectPtr<GFile>> files;
-    for (const std::string& argument : arguments_) {
-        if (argument == kAutomationFlag) continue;
-        files.push_back(adopt(g_file_new_for_commandline_arg(argument.c_str())));
-    }
-    if (files.empty()) {
-        g_application_activate(G_APPLICATION(app));
-    } else {
-        std::vector<GFile*> raw;
-        for (const auto& file : files) raw.push_back(file.get());
-        g_application_open(G_APPLICATION(app), raw.data(), static_cast<int>(raw.size()), "");
-    }
-    g_application_quit(G_APPLICATION(app));
+    std::vector<std::string> files;
+    std::copy_if(arguments_.begin(), arguments_.end(), std::back_inserter(files),
+                 names_regular_file);
+    // "--" keeps file names that start with "-" from being read as options.
+    std::vector<char*> forwarded = {program, const_cast<char*>("--")};
+    for (std::string& file : files) forwarded.push_back(file.data());
+    if (files.empty()) forwarded.pop_back();
+    forwarded.push_back(nullptr);
+    g_application_run(G_APPLICATION(app), static_cast<int>(forwarded.size() - 1),
+                      forwarded.data());
     return true;
 }
 
 int Application::run(char* program) {
+    // Registering starts GTK up, which would exit on its own without a display.
+    if (!gtk_init_check(nullptr, nullptr)) {
+        fail("building", "cannot open the display");
+        return exit_status_;
+    }
     app_ = create_application(true);
     GError* raw = nullptr;
     if (!g_application_register(G_APPLICATION(app_.get()), nullptr, &raw)) {
@@ -119,14 +124,7 @@ int Application::run(char* program) {
             return exit_status_;
         }
     }
-    if (forwarded_to_running_instance(app_.get())) {
-        g_application_run(G_APPLICATION(app_.get()), 0, nullptr);  // flushes the request
-        return 0;
-    }
-    if (!gtk_init_check(nullptr, nullptr)) {
-        fail("building", "cannot open the display");
-        return exit_status_;
-    }
+    if (forwarded_to_running_instance(app_.get(), program)) return 0;
 
     g_signal_connect_swapped(app_.get(), "activate", G_CALLBACK(+[](Application* self) {
                                  self->on_ready();
