@@ -12,7 +12,7 @@ namespace ov {
 using Json = nlohmann::json;
 
 class Answer {
-public:
+  public:
     static Answer value(Json v) { return Answer(std::move(v), {}, true); }
     static Answer error(std::string text) { return Answer(nullptr, std::move(text), false); }
 
@@ -21,7 +21,7 @@ public:
     Json&& take_value() && { return std::move(value_); }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     Answer(Json v, std::string e, bool ok) : value_(std::move(v)), error_(std::move(e)), ok_(ok) {}
     Json value_;
     std::string error_;

@@ -16,7 +16,7 @@ using MaybeError = std::optional<std::string>;
 
 // The window that shows the page, with its webview.
 class ShellWindow {
-public:
+  public:
     virtual ~ShellWindow() = default;
 
     // The window's label in the configuration ("main").
@@ -67,7 +67,7 @@ struct MessageDialogOptions {
 
 // Native dialogs, modal for the window. Each callback runs once the dialog has closed.
 class DialogFacility {
-public:
+  public:
     virtual ~DialogFacility() = default;
     // The chosen path, or std::nullopt when the user cancelled.
     virtual void save(const SaveDialogOptions& options,
@@ -80,7 +80,7 @@ public:
 
 // Hands addresses and files to the desktop.
 class LinkOpener {
-public:
+  public:
     virtual ~LinkOpener() = default;
     // Opens the address with the system's default handler.
     virtual MaybeError open_url(const std::string& url) = 0;
@@ -91,7 +91,7 @@ public:
 // Delivers a host event to the page: the page's bridge calls every handler it registered
 // for `event` with the parsed payload.
 class EventDelivery {
-public:
+  public:
     virtual ~EventDelivery() = default;
     virtual void deliver(const std::string& event, const std::string& payload_json) = 0;
 };

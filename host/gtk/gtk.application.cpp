@@ -11,8 +11,8 @@
 
 #include "host/assets/asset_table.hpp"
 #include "host/assets/embedded_asset.hpp"
-#include "host/bridge/router.hpp"
 #include "host/bridge/event_hub.hpp"
+#include "host/bridge/router.hpp"
 #include "host/bridge/store_backend.hpp"
 #include "host/commands/commands.hpp"
 #include "host/commands/dispatcher.hpp"
@@ -39,7 +39,7 @@ constexpr int kFatalStatus = 101;
 constexpr const char* kAutomationFlag = "--automation";
 
 class Application {
-public:
+  public:
     Application(int argc, char** argv)
         : arguments_(argv + std::min(argc, 1), argv + argc),
           automation_(std::find(arguments_.begin(), arguments_.end(), kAutomationFlag) !=
@@ -47,7 +47,7 @@ public:
 
     int run(char* program);
 
-private:
+  private:
     GObjectPtr<GtkApplication> create_application(bool unique) const;
     bool forwarded_to_running_instance(GtkApplication* app, char* program);
     void on_ready();
@@ -100,8 +100,7 @@ bool Application::forwarded_to_running_instance(GtkApplication* app, char* progr
     for (std::string& file : files) forwarded.push_back(file.data());
     if (files.empty()) forwarded.pop_back();
     forwarded.push_back(nullptr);
-    g_application_run(G_APPLICATION(app), static_cast<int>(forwarded.size() - 1),
-                      forwarded.data());
+    g_application_run(G_APPLICATION(app), static_cast<int>(forwarded.size() - 1), forwarded.data());
     return true;
 }
 
@@ -126,18 +125,14 @@ int Application::run(char* program) {
     }
     if (forwarded_to_running_instance(app_.get(), program)) return 0;
 
-    g_signal_connect_swapped(app_.get(), "activate", G_CALLBACK(+[](Application* self) {
-                                 self->on_ready();
-                             }),
-                             this);
+    g_signal_connect_swapped(app_.get(), "activate",
+                             G_CALLBACK(+[](Application* self) { self->on_ready(); }), this);
     g_signal_connect(app_.get(), "open",
                      G_CALLBACK(+[](GApplication*, GFile** files, int count, const char*,
                                     Application* self) { self->on_open(files, count); }),
                      this);
-    g_signal_connect_swapped(app_.get(), "shutdown", G_CALLBACK(+[](Application* self) {
-                                 self->on_shutdown();
-                             }),
-                             this);
+    g_signal_connect_swapped(app_.get(), "shutdown",
+                             G_CALLBACK(+[](Application* self) { self->on_shutdown(); }), this);
 
     // Only the program name goes to GApplication: this launch's own arguments stay command
     // line arguments for the page and never become open requests.
@@ -176,11 +171,11 @@ void Application::on_ready() {
                                            link_opener_, std::move(hooks));
 
     // The setup step: the menu bar is in place before any page script can run.
-    MenuBarResult menu = build_menu_bar(
-        [this](const std::string& id) { forward_menu_event(events_, id); },
-        MenuBarTarget{[this] { return view(); },
-                      [this] { return window() ? window()->window() : nullptr; }},
-        window_->accelerators());
+    MenuBarResult menu =
+        build_menu_bar([this](const std::string& id) { forward_menu_event(events_, id); },
+                       MenuBarTarget{[this] { return view(); },
+                                     [this] { return window() ? window()->window() : nullptr; }},
+                       window_->accelerators());
     if (!menu.widget) {
         fail("setting up", menu.error);
         return;

@@ -27,11 +27,10 @@ AutomationHost::AutomationHost(WebKitWebContext* context, std::function<WebKitWe
                                  return host->view_();
                              }),
                              self);
-            g_signal_connect(session, "will-close",
-                             G_CALLBACK(+[](WebKitAutomationSession*, AutomationHost* host) {
-                                 host->quit_();
-                             }),
-                             self);
+            g_signal_connect(
+                session, "will-close",
+                G_CALLBACK(+[](WebKitAutomationSession*, AutomationHost* host) { host->quit_(); }),
+                self);
         }),
         this);
 }

@@ -7,7 +7,7 @@
 namespace ov::gtk {
 
 class AutomationHost {
-public:
+  public:
     // `view` answers the window's webview; `quit` ends the application when the driver
     // closes its session or goes away.
     AutomationHost(WebKitWebContext* context, std::function<WebKitWebView*()> view,
@@ -15,7 +15,7 @@ public:
     AutomationHost(const AutomationHost&) = delete;
     AutomationHost& operator=(const AutomationHost&) = delete;
 
-private:
+  private:
     std::function<WebKitWebView*()> view_;
     std::function<void()> quit_;
 };

@@ -36,8 +36,7 @@ void run_chooser(GtkFileChooserNative* dialog,
     using Finish = std::function<void(GtkFileChooser*, bool)>;
     auto* state = new Finish(std::move(finish));  // owned by the signal closure below
     g_signal_connect_data(
-        dialog, "response",
-        G_CALLBACK(+[](GtkNativeDialog* native, gint response, gpointer data) {
+        dialog, "response", G_CALLBACK(+[](GtkNativeDialog* native, gint response, gpointer data) {
             (*static_cast<Finish*>(data))(GTK_FILE_CHOOSER(native),
                                           response == GTK_RESPONSE_ACCEPT);
             g_object_unref(native);
@@ -52,9 +51,9 @@ void run_chooser(GtkFileChooserNative* dialog,
 
 void GtkDialogs::save(const SaveDialogOptions& options,
                       std::function<void(std::optional<std::string>)> done) {
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-        options.title ? options.title->c_str() : nullptr, parent_(),
-        GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+    GtkFileChooserNative* dialog =
+        gtk_file_chooser_native_new(options.title ? options.title->c_str() : nullptr, parent_(),
+                                    GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     add_filters(chooser, options.filters);
@@ -98,8 +97,7 @@ void GtkDialogs::message(const MessageDialogOptions& options, std::function<void
     using Done = std::function<void()>;
     auto* state = new Done(std::move(done));  // owned by the signal closure below
     g_signal_connect_data(
-        dialog, "response",
-        G_CALLBACK(+[](GtkDialog* self, gint, gpointer data) {
+        dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint, gpointer data) {
             (*static_cast<Done*>(data))();
             gtk_widget_destroy(GTK_WIDGET(self));  // also frees `data`
         }),

@@ -9,7 +9,7 @@
 namespace ov::gtk {
 
 class GtkDialogs final : public DialogFacility {
-public:
+  public:
     // `parent` gives the window the dialogs attach to; it may answer null while no window exists.
     explicit GtkDialogs(std::function<GtkWindow*()> parent) : parent_(std::move(parent)) {}
 
@@ -19,7 +19,7 @@ public:
               std::function<void(std::vector<std::string>)> done) override;
     void message(const MessageDialogOptions& options, std::function<void()> done) override;
 
-private:
+  private:
     std::function<GtkWindow*()> parent_;
 };
 

@@ -28,8 +28,8 @@ MaybeError GtkLinkOpener::reveal(const std::string& path) {
         raw = nullptr;
         GVariant* result = g_dbus_connection_call_sync(
             bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-            "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""),
-            nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &raw);
+            "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
+            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &raw);
         GErrorPtr call_error(raw);
         if (result) {
             g_variant_unref(result);

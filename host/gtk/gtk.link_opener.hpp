@@ -5,7 +5,7 @@
 namespace ov::gtk {
 
 class GtkLinkOpener final : public LinkOpener {
-public:
+  public:
     MaybeError open_url(const std::string& url) override;
     MaybeError reveal(const std::string& path) override;
 };

@@ -15,25 +15,30 @@ constexpr const char* kMessageHandler = "ov";
 
 NavigationKind kind_of(WebKitNavigationType type) {
     switch (type) {
-        case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return NavigationKind::link_clicked;
+        case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
+            return NavigationKind::link_clicked;
         case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
-        case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return NavigationKind::form_submitted;
-        case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return NavigationKind::back_forward;
-        case WEBKIT_NAVIGATION_TYPE_RELOAD: return NavigationKind::reload;
-        default: return NavigationKind::other;
+        case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED:
+            return NavigationKind::form_submitted;
+        case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:
+            return NavigationKind::back_forward;
+        case WEBKIT_NAVIGATION_TYPE_RELOAD:
+            return NavigationKind::reload;
+        default:
+            return NavigationKind::other;
     }
 }
 
 GObjectPtr<WebKitUserContentManager> make_content_manager() {
     GObjectPtr<WebKitUserContentManager> manager = adopt(webkit_user_content_manager_new());
     const std::string script(embedded_bridge_script());
-    WebKitUserScript* bridge = webkit_user_script_new(
-        script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* bridge =
+        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager.get(), bridge);
     webkit_user_script_unref(bridge);
-    webkit_user_content_manager_register_script_message_handler_with_reply(manager.get(),
-                                                                           kMessageHandler, nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        manager.get(), kMessageHandler, nullptr);
     return manager;
 }
 
@@ -79,11 +84,14 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
     g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
     g_signal_connect(
         content_manager_.get(), "script-message-with-reply-received::ov",
-        G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value,
-                       WebKitScriptMessageReply* reply, MainWindow* self) -> gboolean {
+        G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                       MainWindow* self) -> gboolean {
             GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
             self->hooks_.on_message(text ? text.get() : "",
-                                    origin_of(webkit_web_view_get_uri(self->view_) ? webkit_web_view_get_uri(self->view_) : ""), reply, value);
+                                    origin_of(webkit_web_view_get_uri(self->view_)
+                                                  ? webkit_web_view_get_uri(self->view_)
+                                                  : ""),
+                                    reply, value);
             return TRUE;
         }),
         this);
@@ -130,19 +138,25 @@ gboolean MainWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision*
                                     ? NavigationKind::new_window
                                     : kind_of(webkit_navigation_action_get_navigation_type(action));
     switch (decide_navigation(target ? target : "", current ? current : "", kind)) {
-        case NavigationVerdict::allow: webkit_policy_decision_use(decision); break;
+        case NavigationVerdict::allow:
+            webkit_policy_decision_use(decision);
+            break;
         case NavigationVerdict::open_externally:
             webkit_policy_decision_ignore(decision);
             if (MaybeError error = self->opener_.open_url(target)) {
                 g_printerr("ov-md-viewer: cannot open %s: %s\n", target, error->c_str());
             }
             break;
-        case NavigationVerdict::refuse: webkit_policy_decision_ignore(decision); break;
+        case NavigationVerdict::refuse:
+            webkit_policy_decision_ignore(decision);
+            break;
     }
     return TRUE;
 }
 
-std::string MainWindow::label() const { return std::string(app_config.window.label); }
+std::string MainWindow::label() const {
+    return std::string(app_config.window.label);
+}
 
 std::optional<Json> MainWindow::query(std::string_view name) const {
     if (!window_) return std::nullopt;
@@ -150,7 +164,8 @@ std::optional<Json> MainWindow::query(std::string_view name) const {
     GdkWindow* gdk = gtk_widget_get_window(widget);
     const GdkWindowState state = gdk ? gdk_window_get_state(gdk) : GdkWindowState(0);
     int x = 0, y = 0, width = 0, height = 0;
-    if (name == "title") return Json(gtk_window_get_title(window_) ? gtk_window_get_title(window_) : "");
+    if (name == "title")
+        return Json(gtk_window_get_title(window_) ? gtk_window_get_title(window_) : "");
     if (name == "theme") {
         gboolean dark = FALSE;
         g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark,

@@ -13,7 +13,7 @@
 namespace ov::gtk {
 
 class MainWindow final : public ShellWindow {
-public:
+  public:
     struct Hooks {
         std::function<void(const std::string& message, const std::string& origin,
                            WebKitScriptMessageReply* reply, JSCValue* value)>
@@ -46,7 +46,7 @@ public:
     MaybeError print_page() override;
     void export_pdf(const std::string& path, std::function<void(MaybeError)> done) override;
 
-private:
+  private:
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, MainWindow* self);
 

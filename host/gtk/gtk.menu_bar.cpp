@@ -26,16 +26,21 @@ struct EditingItem {
 EditingItem editing_item(StandardItem item) {
     const auto ctrl = GDK_CONTROL_MASK;
     switch (item) {
-        case StandardItem::undo: return {"Undo", GDK_KEY_z, ctrl, WEBKIT_EDITING_COMMAND_UNDO};
+        case StandardItem::undo:
+            return {"Undo", GDK_KEY_z, ctrl, WEBKIT_EDITING_COMMAND_UNDO};
         case StandardItem::redo:
             return {"Redo", GDK_KEY_z, GdkModifierType(ctrl | GDK_SHIFT_MASK),
                     WEBKIT_EDITING_COMMAND_REDO};
-        case StandardItem::cut: return {"Cut", GDK_KEY_x, ctrl, WEBKIT_EDITING_COMMAND_CUT};
-        case StandardItem::copy: return {"Copy", GDK_KEY_c, ctrl, WEBKIT_EDITING_COMMAND_COPY};
-        case StandardItem::paste: return {"Paste", GDK_KEY_v, ctrl, WEBKIT_EDITING_COMMAND_PASTE};
+        case StandardItem::cut:
+            return {"Cut", GDK_KEY_x, ctrl, WEBKIT_EDITING_COMMAND_CUT};
+        case StandardItem::copy:
+            return {"Copy", GDK_KEY_c, ctrl, WEBKIT_EDITING_COMMAND_COPY};
+        case StandardItem::paste:
+            return {"Paste", GDK_KEY_v, ctrl, WEBKIT_EDITING_COMMAND_PASTE};
         case StandardItem::select_all:
             return {"Select All", GDK_KEY_a, ctrl, WEBKIT_EDITING_COMMAND_SELECT_ALL};
-        default: return {nullptr, 0, GdkModifierType(0), nullptr};
+        default:
+            return {nullptr, 0, GdkModifierType(0), nullptr};
     }
 }
 
@@ -73,7 +78,8 @@ GtkWidget* standard_item(StandardItem item, MenuState* state, GtkAccelGroup* acc
                          WebKitWebView* view = menu->target.view();
                          const auto* command = static_cast<const char*>(
                              g_object_get_data(G_OBJECT(self), "ov-editing-command"));
-                         if (view && command) webkit_web_view_execute_editing_command(view, command);
+                         if (view && command)
+                             webkit_web_view_execute_editing_command(view, command);
                      }),
                      state);
     gtk_widget_add_accelerator(widget, "activate", accelerators, editing.key, editing.modifiers,
@@ -84,11 +90,11 @@ GtkWidget* standard_item(StandardItem item, MenuState* state, GtkAccelGroup* acc
 // A viewer item: its label only (the hint in it is text, not an accelerator).
 GtkWidget* custom_item(const CustomItem& item, MenuState* state) {
     GtkWidget* widget = gtk_menu_item_new_with_label(std::string(item.label).c_str());
-    g_object_set_data_full(G_OBJECT(widget), "ov-menu-id", g_strndup(item.id.data(), item.id.size()),
-                           g_free);
+    g_object_set_data_full(G_OBJECT(widget), "ov-menu-id",
+                           g_strndup(item.id.data(), item.id.size()), g_free);
     g_signal_connect(widget, "activate", G_CALLBACK(+[](GtkMenuItem* self, MenuState* menu) {
-                         const auto* id =
-                             static_cast<const char*>(g_object_get_data(G_OBJECT(self), "ov-menu-id"));
+                         const auto* id = static_cast<const char*>(
+                             g_object_get_data(G_OBJECT(self), "ov-menu-id"));
                          menu->on_custom_item(id);
                      }),
                      state);
@@ -104,8 +110,9 @@ MenuBarResult build_menu_bar(std::function<void(const std::string&)> on_custom_i
 
     GtkWidget* bar = gtk_menu_bar_new();
     auto* state = new MenuState{std::move(on_custom_item), std::move(target)};
-    g_object_set_data_full(G_OBJECT(bar), "ov-menu-state", state,
-                           +[](gpointer data) { delete static_cast<MenuState*>(data); });
+    g_object_set_data_full(
+        G_OBJECT(bar), "ov-menu-state", state,
+        +[](gpointer data) { delete static_cast<MenuState*>(data); });
 
     for (const Submenu& submenu : model) {
         GtkWidget* title = gtk_menu_item_new_with_label(std::string(submenu.title).c_str());

@@ -10,8 +10,8 @@ namespace ov::gtk {
 
 // What the standard items act on.
 struct MenuBarTarget {
-    std::function<WebKitWebView*()> view;   // editing items (Undo ... Select All)
-    std::function<GtkWindow*()> window;     // About and Quit
+    std::function<WebKitWebView*()> view;  // editing items (Undo ... Select All)
+    std::function<GtkWindow*()> window;    // About and Quit
 };
 
 struct MenuBarResult {

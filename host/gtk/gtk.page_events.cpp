@@ -12,7 +12,8 @@ void PageEvents::deliver(const std::string& event, const std::string& payload_js
     g_variant_builder_add(&arguments, "{sv}", "payload",
                           g_variant_new_string(payload_json.c_str()));
     static constexpr char kBody[] =
-        "if (window.ovBridge && window.ovBridge._deliver) window.ovBridge._deliver(event, payload);";
+        "if (window.ovBridge && window.ovBridge._deliver) window.ovBridge._deliver(event, "
+        "payload);";
     webkit_web_view_call_async_javascript_function(
         view, kBody, -1, g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
         // Sending is fire-and-forget; a failure (no page yet, page reloading) is ignored.

@@ -9,12 +9,12 @@
 namespace ov::gtk {
 
 class PageEvents final : public EventDelivery {
-public:
+  public:
     // `view` answers the webview, or null while there is none (the event is then dropped).
     explicit PageEvents(std::function<WebKitWebView*()> view) : view_(std::move(view)) {}
     void deliver(const std::string& event, const std::string& payload_json) override;
 
-private:
+  private:
     std::function<WebKitWebView*()> view_;
 };
 

@@ -110,8 +110,9 @@ void Printer::export_pdf(WebKitWebView* view, const std::string& path,
     webkit_print_operation_set_page_setup(operation, page_setup_.get());
 
     auto* job = new ExportJob{path, temp_template, std::move(done), false, {}};
-    g_object_set_data_full(G_OBJECT(operation), "ov-export-job", job,
-                           +[](gpointer data) { delete static_cast<ExportJob*>(data); });
+    g_object_set_data_full(
+        G_OBJECT(operation), "ov-export-job", job,
+        +[](gpointer data) { delete static_cast<ExportJob*>(data); });
     g_signal_connect(operation, "failed",
                      G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer data) {
                          auto* failed_job = static_cast<ExportJob*>(data);
@@ -119,25 +120,24 @@ void Printer::export_pdf(WebKitWebView* view, const std::string& path,
                          failed_job->error = error ? error->message : "printing failed";
                      }),
                      job);
-    g_signal_connect(operation, "finished", G_CALLBACK(+[](WebKitPrintOperation* self, gpointer data) {
-                         auto* finished_job = static_cast<ExportJob*>(data);
-                         MaybeError result;
-                         GStatBuf info;
-                         if (finished_job->failed) {
-                             result = finished_job->path + ": " + finished_job->error;
-                         } else if (g_stat(finished_job->temp_path.c_str(), &info) != 0 ||
-                                    info.st_size == 0) {
-                             result = finished_job->path + ": the PDF was not written";
-                         } else if (g_rename(finished_job->temp_path.c_str(),
-                                             finished_job->path.c_str()) != 0) {
-                             result = os_error(finished_job->path, errno);
-                         }
-                         if (result) g_unlink(finished_job->temp_path.c_str());
-                         auto report = std::move(finished_job->done);
-                         g_object_unref(self);  // the operation was kept alive for this signal
-                         report(std::move(result));
-                     }),
-                     job);
+    g_signal_connect(
+        operation, "finished", G_CALLBACK(+[](WebKitPrintOperation* self, gpointer data) {
+            auto* finished_job = static_cast<ExportJob*>(data);
+            MaybeError result;
+            GStatBuf info;
+            if (finished_job->failed) {
+                result = finished_job->path + ": " + finished_job->error;
+            } else if (g_stat(finished_job->temp_path.c_str(), &info) != 0 || info.st_size == 0) {
+                result = finished_job->path + ": the PDF was not written";
+            } else if (g_rename(finished_job->temp_path.c_str(), finished_job->path.c_str()) != 0) {
+                result = os_error(finished_job->path, errno);
+            }
+            if (result) g_unlink(finished_job->temp_path.c_str());
+            auto report = std::move(finished_job->done);
+            g_object_unref(self);  // the operation was kept alive for this signal
+            report(std::move(result));
+        }),
+        job);
     webkit_print_operation_print(operation);
 }
 

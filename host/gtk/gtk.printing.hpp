@@ -11,7 +11,7 @@
 namespace ov::gtk {
 
 class Printer {
-public:
+  public:
     Printer();
 
     // Opens the print dialog for `view`, attached to `parent`, from the next idle turn of
@@ -23,7 +23,7 @@ public:
     void export_pdf(WebKitWebView* view, const std::string& path,
                     std::function<void(MaybeError)> done);
 
-private:
+  private:
     // Shared for the application's life, so the dialog remembers the user's choices.
     GObjectPtr<GtkPrintSettings> settings_;
     GObjectPtr<GtkPageSetup> page_setup_;

@@ -49,9 +49,9 @@ void answer_asset(WebKitURISchemeRequest* request, gpointer) {
     const char* path = webkit_uri_scheme_request_get_path(request);
     SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
     const char* range = headers ? soup_message_headers_get_one(headers, "Range") : nullptr;
-    finish(request, answer_asset_request(path ? path : "",
-                                         range ? std::optional<std::string_view>(range)
-                                               : std::nullopt));
+    finish(request,
+           answer_asset_request(path ? path : "",
+                                range ? std::optional<std::string_view>(range) : std::nullopt));
 }
 
 }  // namespace
@@ -61,8 +61,7 @@ void register_schemes(WebKitWebContext* context, const AssetTable& assets) {
     const std::string asset(kAssetScheme);
     webkit_web_context_register_uri_scheme(context, app.c_str(), answer_app,
                                            const_cast<AssetTable*>(&assets), nullptr);
-    webkit_web_context_register_uri_scheme(context, asset.c_str(), answer_asset, nullptr,
-                                           nullptr);
+    webkit_web_context_register_uri_scheme(context, asset.c_str(), answer_asset, nullptr, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     for (const std::string& scheme : {app, asset}) {
         webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());

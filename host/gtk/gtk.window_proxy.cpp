@@ -7,7 +7,9 @@ namespace {
 constexpr const char* kNoWindow = "the window main does not exist";
 }
 
-std::string WindowProxy::label() const { return std::string(app_config.window.label); }
+std::string WindowProxy::label() const {
+    return std::string(app_config.window.label);
+}
 
 std::optional<Json> WindowProxy::query(std::string_view name) const {
     MainWindow* window = window_();

@@ -9,7 +9,7 @@
 namespace ov::gtk {
 
 class WindowProxy final : public ShellWindow {
-public:
+  public:
     explicit WindowProxy(std::function<MainWindow*()> window) : window_(std::move(window)) {}
 
     std::string label() const override;
@@ -20,7 +20,7 @@ public:
     MaybeError print_page() override;
     void export_pdf(const std::string& path, std::function<void(MaybeError)> done) override;
 
-private:
+  private:
     std::function<MainWindow*()> window_;
 };
 

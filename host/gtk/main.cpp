@@ -1,3 +1,5 @@
 #include "host/gtk/gtk.application.hpp"
 
-int main(int argc, char** argv) { return ov::gtk::run(argc, argv); }
+int main(int argc, char** argv) {
+    return ov::gtk::run(argc, argv);
+}

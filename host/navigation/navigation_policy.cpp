@@ -30,8 +30,8 @@ bool is_app_page(std::string_view uri) {
 }  // namespace
 
 bool is_external_address(std::string_view uri) {
-    static constexpr std::array<std::string_view, 4> kSchemes = {"http:", "https:", "mailto:",
-                                                                 "tel:"};
+    static constexpr std::array<std::string_view, 4> kSchemes = {
+        "http:", "https:", "mailto:", "tel:"};
     return std::any_of(kSchemes.begin(), kSchemes.end(), [&](std::string_view scheme) {
         return starts_with_ignoring_case(uri, scheme);
     });
@@ -48,7 +48,8 @@ NavigationVerdict decide_navigation(std::string_view target_uri, std::string_vie
     if (kind == NavigationKind::new_window) return NavigationVerdict::refuse;
 
     // A jump to an anchor of the shown document.
-    const bool same_document = !current_uri.empty() && target_uri.find('#') != std::string_view::npos &&
+    const bool same_document = !current_uri.empty() &&
+                               target_uri.find('#') != std::string_view::npos &&
                                without_fragment(target_uri) == without_fragment(current_uri);
     if (same_document) return NavigationVerdict::allow;
 
