@@ -144,6 +144,42 @@ describe('a document with headings, a table, code, a diagram and images', () => 
   });
 });
 
+describe('headings the id pattern passes by, and a missing image on reload', () => {
+  let session;
+
+  before(async () => {
+    session = await newSession([fixture('headings.md')], await viewerEnvironment());
+    await session.waitForRender(1);
+  });
+
+  after(async () => {
+    await session?.close();
+  });
+
+  test('every heading gets an id in document order, raw attributes dropped', async () => {
+    const headings = await session.execute(`return [...document.querySelectorAll('#content :is(h1,h2,h3,h4,h5,h6)')]
+      .map((h) => [h.tagName, h.id, h.className, h.textContent.replace(/\\s+/g, ' ')]);`);
+    assert.deepEqual(headings, [
+      ['H1', 'heading-0', '', 'A heading written over two lines'],
+      ['H2', 'heading-1', '', 'Quoted heading'],
+      ['H2', 'heading-2', '', 'Raw heading'],
+      ['H2', 'heading-3', '', 'Setext second level'],
+    ]);
+  });
+
+  test('a missing image logs one console line and the render completes', async () => {
+    await session.execute(`window.__consoleErrors = [];
+      const original = console.error;
+      console.error = (...args) => { window.__consoleErrors.push(args.map(String).join(' ')); original(...args); };`);
+    await session.press(Key.F5);
+    await session.waitForRender(2);
+    const lines = await session.execute('return window.__consoleErrors;');
+    assert.equal(lines.length, 1, lines.join('\n'));
+    assert.ok(lines[0].startsWith(`Obrázek nelze inline pro tisk: ${fixture('missing.png')}`), lines[0]);
+    assert.match(lines[0], /No such file or directory \(os error 2\)/);
+  });
+});
+
 describe('reloading a long document', () => {
   let session;
   let document;
