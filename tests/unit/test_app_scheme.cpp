@@ -73,6 +73,9 @@ struct AppCase {
     std::string_view type;
 };
 
+// Names each case after its request path in test reports.
+void PrintTo(const AppCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
+
 class AppSchemeRouting : public testing::TestWithParam<AppCase> {};
 
 TEST_P(AppSchemeRouting, ServesTheExpectedAssetAndType) {

@@ -15,6 +15,9 @@ struct UrlCase {
     std::optional<std::string_view> path;
 };
 
+// Names each case after its URL in test reports.
+void PrintTo(const UrlCase& c, std::ostream* out) { *out << '"' << c.url << '"'; }
+
 class FileUrlToPath : public testing::TestWithParam<UrlCase> {};
 
 TEST_P(FileUrlToPath, ConvertsLocalUrlsOnly) {
