@@ -8,23 +8,10 @@
 
 #include <cerrno>
 
+#include "host/files/unique_fd.hpp"
+
 namespace ov {
 namespace {
-
-// Closes the descriptor when the read is over, whichever way it ends.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 // The "C" locale, so that messages stay English when the user runs a Czech desktop.
 locale_t c_locale() {
@@ -45,7 +32,7 @@ std::string os_error_text(int errnum) {
 }
 
 FileBytes read_whole_file(const std::string& path) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) return io_error(path, errno);
 
     struct stat info {};

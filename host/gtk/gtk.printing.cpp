@@ -1,11 +1,12 @@
 #include "host/gtk/gtk.printing.hpp"
 
 #include <glib/gstdio.h>
-
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
+
+#include "host/commands/file_reading.hpp"
 
 namespace ov::gtk {
 namespace {
@@ -39,7 +40,7 @@ struct ExportJob {
 };
 
 std::string os_error(const std::string& subject, int code) {
-    return subject + ": " + g_strerror(code) + " (os error " + std::to_string(code) + ")";
+    return subject + ": " + os_error_text(code);
 }
 
 }  // namespace

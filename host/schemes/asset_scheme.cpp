@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/files/percent.hpp"
+#include "host/files/unique_fd.hpp"
 #include "host/schemes/byte_ranges.hpp"
 #include "host/schemes/content_type.hpp"
 #include "host/schemes/page_policy.hpp"
@@ -19,20 +20,6 @@
 namespace ov {
 
 namespace {
-
-class UniqueFd {
-  public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd() {
-        if (fd_ >= 0) close(fd_);
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 bool has_parent_component(std::string_view path) {
     while (true) {
