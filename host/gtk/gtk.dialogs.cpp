@@ -23,10 +23,11 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
 
 void propose_path(GtkFileChooser* chooser, const std::optional<std::string>& path, bool save) {
     if (!path || path->empty()) return;
-    GCharPtr folder(g_path_get_dirname(path->c_str()));
-    GCharPtr name(g_path_get_basename(path->c_str()));
-    const bool has_folder = path->find('/') != std::string::npos;
-    if (has_folder) gtk_file_chooser_set_current_folder(chooser, folder.get());
+    // A relative proposal ("./notes.pdf") is meant against the working directory.
+    GCharPtr absolute(g_canonicalize_filename(path->c_str(), nullptr));
+    GCharPtr folder(g_path_get_dirname(absolute.get()));
+    GCharPtr name(g_path_get_basename(absolute.get()));
+    gtk_file_chooser_set_current_folder(chooser, folder.get());
     if (save) gtk_file_chooser_set_current_name(chooser, name.get());
 }
 
