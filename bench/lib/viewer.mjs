@@ -1,0 +1,77 @@
+// Launching the viewer for a measurement and reading the page's clocks.
+
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { Session } from './webdriver.mjs';
+import { bootToWallOffsetMs, processStartEpochMs } from './procfs.mjs';
+
+export const BENCH = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+export const OUT = path.join(BENCH, 'out');
+export const BINARY = path.resolve(process.env.OV_BINARY ?? path.join(BENCH, '..', 'build', 'ov-md-viewer'));
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/**
+ * The environment of one launch: the X server and D-Bus session the benchmark runs in
+ * (run-all.sh provides both) and a fresh settings folder, removed when the process exits.
+ */
+export function viewerEnvironment() {
+  if (!process.env.DISPLAY) throw new Error('no DISPLAY: run the benchmark under xvfb-run (see bench/README.md)');
+  const configHome = mkdtempSync(path.join(os.tmpdir(), 'ov-bench-config-'));
+  process.on('exit', () => rmSync(configHome, { recursive: true, force: true }));
+  return { ...process.env, XDG_CONFIG_HOME: configHome, NO_AT_BRIDGE: '1' };
+}
+
+/**
+ * Waits until the X server accepts clients. Xvfb resets when its last client leaves (the
+ * previous viewer), and a viewer started during the reset fails with "cannot open display".
+ */
+export async function waitForDisplay(timeout = 5000) {
+  for (const deadline = Date.now() + timeout; ; await sleep(20)) {
+    try {
+      execFileSync('xdotool', ['getdisplaygeometry'], { stdio: 'ignore' });
+      return;
+    } catch {
+      if (Date.now() > deadline) throw new Error(`the X server ${process.env.DISPLAY} does not answer`);
+    }
+  }
+}
+
+/**
+ * Starts the viewer under automation with these files and answers the session, the app's
+ * pid, its exec time (wall clock, ms, from the process start time in /proc) and the wall
+ * clock just before the session was requested.
+ */
+export async function launchSession(files = []) {
+  const env = viewerEnvironment();
+  await waitForDisplay();
+  const session = await Session.start(BINARY, files, env);
+  const execEpochMs = processStartEpochMs(session.appPid, bootToWallOffsetMs());
+  return { session, appPid: session.appPid, execEpochMs, beforeSession: session.beforeRequest };
+}
+
+/** The wall-clock time (epoch ms) of the page's DOMContentLoaded, once it has happened. */
+export function domContentLoadedEpochMs(session) {
+  return session.waitFor(
+    `(() => {
+       const navigation = performance.getEntriesByType('navigation')[0];
+       return navigation && navigation.domContentLoadedEventStart > 0
+         ? performance.timeOrigin + navigation.domContentLoadedEventStart
+         : null;
+     })()`,
+    { what: 'DOMContentLoaded' },
+  );
+}
+
+/** Writes the results as bench/out/<name>.json and says where. */
+export function saveResults(name, results) {
+  mkdirSync(OUT, { recursive: true });
+  const file = path.join(OUT, `${name}.json`);
+  writeFileSync(file, JSON.stringify(results, null, 2) + '\n');
+  console.log(`results written to ${path.relative(process.cwd(), file) || file}`);
+}
+
+export const round = (value, digits = 0) => Number(value.toFixed(digits));
