@@ -22,6 +22,29 @@ function showRenderError(container, error) {
   container.replaceChildren(heading, paragraph);
 }
 
+/**
+ * User Timing of the render steps: one measure "ov-render:<step>" per step and
+ * "ov-render" for the whole, visible in the web inspector and to benchmarks.
+ * The previous render's measures are dropped so reloads do not pile them up.
+ */
+function renderTimer() {
+  for (const entry of performance.getEntriesByType('measure')) {
+    if (entry.name.startsWith('ov-render')) performance.clearMeasures(entry.name);
+  }
+  const start = performance.now();
+  let stepStart = start;
+  return {
+    step(name) {
+      const now = performance.now();
+      performance.measure(`ov-render:${name}`, { start: stepStart, end: now });
+      stepStart = now;
+    },
+    done() {
+      performance.measure('ov-render', { start, end: performance.now() });
+    },
+  };
+}
+
 /** Marks a finished render for whoever waits on it (automation, benchmarks). */
 function announceRendered() {
   const count = Number(document.body.dataset.renderCount ?? 0) + 1;
@@ -36,18 +59,27 @@ function announceRendered() {
  */
 export async function renderMarkdown(markdown) {
   const content = document.getElementById('content');
+  const timer = renderTimer();
   try {
-    content.innerHTML = assignHeadingIds(globalThis.marked.parse(markdown));
+    const html = globalThis.marked.parse(markdown);
+    timer.step('convert');
+    content.innerHTML = assignHeadingIds(html);
     numberHeadings(content.querySelectorAll('h1, h2, h3, h4, h5, h6'));
+    timer.step('insert');
     if (state.currentFile !== null) await resolveRelativeImages(content, state.currentFile);
+    timer.step('images');
     convertDiagramBlocks(content);
     highlightCode(content);
+    timer.step('highlight');
     await drawDiagrams(content);
+    timer.step('diagrams');
   } catch (error) {
     console.error('Error rendering markdown:', error);
     showRenderError(content, error);
   }
   buildToc();
   resetSearch();
+  timer.step('aftermath');
+  timer.done();
   announceRendered();
 }
