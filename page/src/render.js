@@ -1,11 +1,14 @@
 // The rendering pipeline: Markdown text to the finished content of #content.
 
 import { state } from './state.js';
+import { anchorBlockRules } from './anchored-rules.js';
 import { assignHeadingIds, numberHeadings } from './headings.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
 import { buildToc } from './toc.js';
 import { resetSearch } from './search.js';
+
+anchorBlockRules(globalThis.marked);
 
 function highlightCode(container) {
   const hljs = globalThis.hljs;

@@ -1,0 +1,60 @@
+// marked matches each of its block rules against the whole rest of the document, with
+// expressions anchored by "^". WebKit's expression engine does not stop such an expression
+// after the first position when the rest of the pattern is complex: it tries every
+// position of the rest of the document, so converting a document costs the square of its
+// length (a 200 KB document took over a second, 2 MB a minute and a half). The same rule
+// made sticky and matched from position 0 finds exactly the same matches and gives up at
+// once. The library's options and output are unchanged.
+
+// Also recognises expressions of another script realm (the library loaded elsewhere).
+function isRegExp(value) {
+  return Object.prototype.toString.call(value) === '[object RegExp]';
+}
+
+/**
+ * True when every match of the expression must start at position 0: its source begins
+ * with "^" outside any group and has no "|" at the top level that could escape it, and
+ * neither the multiline nor the global or sticky flag changes what "^" means.
+ */
+export function anchoredAtStart(rule) {
+  if (!isRegExp(rule) || rule.multiline || rule.global || rule.sticky) return false;
+  const source = rule.source;
+  if (!source.startsWith('^')) return false;
+  let depth = 0;
+  let inClass = false;
+  for (let i = 1; i < source.length; i++) {
+    const c = source[i];
+    if (c === '\\') i++;
+    else if (inClass) inClass = c !== ']';
+    else if (c === '[') inClass = true;
+    else if (c === '(') depth++;
+    else if (c === ')') depth--;
+    else if (c === '|' && depth === 0) return false;
+  }
+  return true;
+}
+
+/** A rule matched only at the start of the text it is given, like its "^" original. */
+class StartAnchoredRule extends RegExp {
+  constructor(rule) {
+    super(rule.source, rule.flags + 'y');
+  }
+
+  exec(text) {
+    this.lastIndex = 0;
+    return super.exec(text);
+  }
+}
+
+/** Replaces marked's start-anchored block rules (all rule sets) by sticky equivalents. */
+export function anchorBlockRules(marked) {
+  const ruleSets = marked?.Lexer?.rules?.block;
+  if (!ruleSets) return;
+  for (const rules of Object.values(ruleSets)) {
+    for (const [name, rule] of Object.entries(rules)) {
+      if (!(rule instanceof StartAnchoredRule) && anchoredAtStart(rule)) {
+        rules[name] = new StartAnchoredRule(rule);
+      }
+    }
+  }
+}
