@@ -45,11 +45,14 @@ export async function drawDiagrams(container) {
   if (!container.querySelector('.mermaid')) return;
   const mermaid = await waitForLibrary();
   if (!mermaid) return;
+  container.classList.add('drawing-diagrams');
   try {
     // The theme is read here, after the wait: a toggle meanwhile must count.
     mermaid.initialize(diagramOptions(state.darkMode));
     await mermaid.run({ querySelector: '.mermaid' });
   } catch (error) {
     console.error('Mermaid render error:', error);
+  } finally {
+    container.classList.remove('drawing-diagrams');
   }
 }
