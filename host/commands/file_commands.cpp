@@ -1,5 +1,9 @@
 #include <glib.h>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "host/commands/commands.hpp"
 #include "host/commands/file_reading.hpp"
 
@@ -19,18 +23,50 @@ bool is_utf8(std::string_view text) {
     return true;
 }
 
+// Base64 built piece by piece straight into the answer's string: GLib writes into a
+// buffer the caller provides, and the buffer is sized once from the expected input.
+class Base64Text {
+  public:
+    void expect(std::size_t bytes) { make_room(encoded_bound(bytes)); }
+
+    void append(std::string_view bytes) {
+        make_room(encoded_bound(bytes.size()));
+        const auto* in = reinterpret_cast<const guchar*>(bytes.data());
+        written_ +=
+            g_base64_encode_step(in, bytes.size(), FALSE, text_.data() + written_, &state_, &save_);
+    }
+
+    std::string finish() && {
+        make_room(kCloseBytes);
+        written_ += g_base64_encode_close(FALSE, text_.data() + written_, &state_, &save_);
+        text_.resize(written_);
+        return std::move(text_);
+    }
+
+  private:
+    static constexpr std::size_t kCloseBytes = 4;
+
+    // What GLib may write for `bytes` more input, the carried-over state included.
+    static std::size_t encoded_bound(std::size_t bytes) { return (bytes / 3 + 1) * 4 + 4; }
+
+    // Grows by doubling, so that a file longer than it claimed costs few reallocations.
+    void make_room(std::size_t more) {
+        const std::size_t needed = written_ + more;
+        if (needed > text_.size()) text_.resize(std::max(needed, text_.size() * 2));
+    }
+
+    std::string text_;
+    std::size_t written_ = 0;
+    gint state_ = 0;
+    gint save_ = 0;
+};
+
 }  // namespace
 
 std::string base64_encode(std::string_view bytes) {
-    // GLib writes into a buffer the caller provides, so the text is built in place.
-    std::string text((bytes.size() / 3 + 1) * 4 + 4, '\0');
-    gint state = 0;
-    gint save = 0;
-    const auto* in = reinterpret_cast<const guchar*>(bytes.data());
-    gsize written = g_base64_encode_step(in, bytes.size(), FALSE, text.data(), &state, &save);
-    written += g_base64_encode_close(FALSE, text.data() + written, &state, &save);
-    text.resize(written);
-    return text;
+    Base64Text text;
+    text.append(bytes);
+    return std::move(text).finish();
 }
 
 Answer read_md_file(const std::string& path) {
@@ -41,10 +77,14 @@ Answer read_md_file(const std::string& path) {
     return Answer::value(std::move(text));
 }
 
+// The file is encoded as it is read: only the Base64 text is ever held whole.
 Answer read_file_base64(const std::string& path) {
-    FileBytes read = read_whole_file(path);
-    if (auto* error = std::get_if<IoError>(&read)) return Answer::error(std::move(error->text));
-    return Answer::value(base64_encode(std::get<std::string>(read)));
+    Base64Text text;
+    std::optional<IoError> failure = read_file_in_pieces(
+        path, FilePieces{[&text](std::size_t size) { text.expect(size); },
+                         [&text](std::string_view piece) { text.append(piece); }});
+    if (failure) return Answer::error(std::move(failure->text));
+    return Answer::value(std::move(text).finish());
 }
 
 }  // namespace ov

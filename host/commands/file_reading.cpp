@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "host/files/unique_fd.hpp"
 
@@ -19,8 +20,25 @@ locale_t c_locale() {
     return locale;
 }
 
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
 IoError io_error(const std::string& path, int errnum) {
     return IoError{path + ": " + os_error_text(errnum)};
+}
+
+// read(2) that retries when a signal interrupts it.
+ssize_t read_some(int fd, char* into, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(fd, into, size);
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
+// The size fstat reports for the open file, 0 when it reports none (pipes, /proc).
+std::optional<std::size_t> reported_size(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::nullopt;
+    return info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
 }
 
 }  // namespace
@@ -35,26 +53,39 @@ FileBytes read_whole_file(const std::string& path) {
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) return io_error(path, errno);
 
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) return io_error(path, errno);
+    const std::optional<std::size_t> size = reported_size(file.get());
+    if (!size) return io_error(path, errno);
 
     // Size the buffer from fstat, but read until end of file: the file may change size
     // between the two, and some files (in /proc, pipes) report no size at all.
     std::string bytes;
     std::size_t filled = 0;
-    bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096);
+    bytes.resize(*size > 0 ? *size + 1 : 4096);
     for (;;) {
         if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return io_error(path, errno);
-        }
+        const ssize_t got = read_some(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0) return io_error(path, errno);
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
     }
     bytes.resize(filled);
     return bytes;
+}
+
+std::optional<IoError> read_file_in_pieces(const std::string& path, const FilePieces& pieces) {
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) return io_error(path, errno);
+    const std::optional<std::size_t> size = reported_size(file.get());
+    if (!size) return io_error(path, errno);
+    pieces.expect(*size);
+
+    std::vector<char> piece(kPieceSize);
+    for (;;) {
+        const ssize_t got = read_some(file.get(), piece.data(), piece.size());
+        if (got < 0) return io_error(path, errno);
+        if (got == 0) return std::nullopt;
+        pieces.take(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+    }
 }
 
 }  // namespace ov

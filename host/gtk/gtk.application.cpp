@@ -146,6 +146,7 @@ void Application::on_ready() {
         if (window()) gtk_window_present(window()->window());
         return;
     }
+    limit_reply_heap();
     context_ = adopt(webkit_web_context_new_ephemeral());
     register_schemes(context_.get(), assets_);
     if (automation_) {

@@ -28,7 +28,17 @@ GObjectPtr<JSCValue> json_value(JSCContext* context, Json&& value) {
     return adopt(jsc_value_new_from_json(context, text.c_str()));
 }
 
+// Above this much newly allocated script memory the engine collects before allocating more,
+// so a large answer is freed by the next call at the latest. The host's engine only carries
+// bridge messages, which are small, so collecting this often costs nothing.
+constexpr guint kReplyHeapLimit = 32u << 20;
+
 }  // namespace
+
+void limit_reply_heap() {
+    if (!jsc_options_set_uint("gcMaxHeapSize", kReplyHeapLimit))
+        g_warning("the script engine's heap limit could not be set");
+}
 
 void send_answer(WebKitScriptMessageReply* reply, JSCContext* context, Answer answer) {
     GObjectPtr<JSCValue> envelope = adopt(jsc_value_new_object(context, nullptr, nullptr));

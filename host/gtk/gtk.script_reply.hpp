@@ -6,6 +6,12 @@
 
 namespace ov::gtk {
 
+// Keeps the host's own script engine from piling up answers. Every answer becomes a string in
+// that engine, and a large one (an image in Base64) stays there until the engine collects
+// garbage; left to its own heuristics it lets several such strings accumulate. Call before
+// the first web view exists: the engine reads its options once, when it starts.
+void limit_reply_heap();
+
 // Resolves the page's promise with {"ok": value} or {"err": text}. `context` is the script
 // context the message came from.
 void send_answer(WebKitScriptMessageReply* reply, JSCContext* context, Answer answer);
