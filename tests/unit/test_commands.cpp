@@ -157,5 +157,37 @@ TEST(ReadFileBase64, EveryByteValueRoundTrips) {
     }
 }
 
+// The file is encoded piece by piece as it is read; the text must not depend on where the
+// pieces end, nor on the size the file reports.
+TEST(ReadFileBase64, LongFilesMatchTheOneShotEncoding) {
+    constexpr std::size_t kMiB = 1024 * 1024;
+    std::string bytes(3 * kMiB + 5, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    TempDir dir;
+    for (std::size_t length : {kMiB - 1, kMiB, kMiB + 1, kMiB + 2, bytes.size()}) {
+        const std::string content = bytes.substr(0, length);
+        const Answer answer = read_file_base64(dir.write("long.bin", content));
+        ASSERT_TRUE(answer.ok()) << answer.error();
+        g_autofree gchar* expected =
+            g_base64_encode(reinterpret_cast<const guchar*>(content.data()), content.size());
+        EXPECT_EQ(answer.value(), expected) << length << " bytes";
+    }
+}
+
+TEST(ReadFileBase64, FilesThatReportNoSizeAreReadWhole) {
+    // Files under /proc report a size of 0 but have content.
+    const Answer answer = read_file_base64("/proc/self/status");
+    ASSERT_TRUE(answer.ok()) << answer.error();
+    gsize length = 0;
+    g_autofree guchar* decoded =
+        g_base64_decode(answer.value().get<std::string>().c_str(), &length);
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(decoded), length).find("Name:"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace ov
