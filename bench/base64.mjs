@@ -2,7 +2,7 @@
 // bytes read through the bridge until the page holds the Base64 string; median of five
 // calls, the peak memory of the host and web processes, and coreutils base64 for scale.
 //
-//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" node bench/base64.mjs
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/base64.mjs
 
 import { spawn } from 'node:child_process';
 import { randomFillSync } from 'node:crypto';

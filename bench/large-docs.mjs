@@ -6,7 +6,7 @@
 // The 2 MB document takes minutes to convert in WebKit (see README.md), so it is launched
 // once and not reloaded unless OV_BENCH_RUNS_2M asks for more.
 //
-//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" node bench/large-docs.mjs
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/large-docs.mjs
 
 import path from 'node:path';
 import { F5 } from './lib/webdriver.mjs';

@@ -2,7 +2,7 @@
 // page's DOMContentLoaded, and the memory of the whole process tree, median of five runs.
 // Cross-check without automation: exec to the window being mapped, found with xdotool.
 //
-//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" node bench/startup.mjs
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/startup.mjs
 
 import { execFile, spawn } from 'node:child_process';
 import { once } from 'node:events';

@@ -7,5 +7,5 @@ scripts/setup.sh
 scripts/build.sh
 export NO_AT_BRIDGE=1
 cd build
-exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
+exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --output-on-failure --timeout 600 -j2 "$@"

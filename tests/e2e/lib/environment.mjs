@@ -11,8 +11,9 @@ let display;
 
 function startDisplay() {
   return new Promise((resolve, reject) => {
-    // The server picks a free display number and writes it to descriptor 3.
-    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
+    // The server picks a free display number and writes it to descriptor 3. It must not
+    // reset when the last viewer disconnects, or the next launch finds no display.
+    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'], {
       stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
     });
     onProcessExit(() => server.kill('SIGKILL'));
