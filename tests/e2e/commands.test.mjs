@@ -57,6 +57,21 @@ test('export_pdf writes an A4 PDF of the shown document', async () => {
   assert.ok(Math.abs(width - 595.28) < 1 && Math.abs(height - 841.89) < 1, `not A4:\n${info}`);
 });
 
+test('export_pdf into a folder that does not exist fails with the system error and writes nothing', async () => {
+  const target = path.join(scratch, 'no such folder', 'notes.pdf');
+  assert.deepEqual(await session.invoke('export_pdf', { path: target }), {
+    err: `${target}: No such file or directory (os error 2)`,
+  });
+  assert.equal(existsSync(path.dirname(target)), false);
+});
+
+test('export_pdf without a string path is refused before anything runs', async () => {
+  const answer = await session.invoke('export_pdf', { path: 7 });
+  assert.ok(answer.err, JSON.stringify(answer));
+  assert.match(answer.err, /path/);
+  assert.match(answer.err, /export_pdf/);
+});
+
 test('print_page answers null while the print dialog is still open', async () => {
   const [app] = session.driver.appProcesses();
   assert.deepEqual(await session.invoke('print_page'), { ok: null });
