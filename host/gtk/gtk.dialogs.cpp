@@ -35,15 +35,14 @@ void propose_path(GtkFileChooser* chooser, const std::optional<std::string>& pat
 void run_chooser(GtkFileChooserNative* dialog,
                  std::function<void(GtkFileChooser*, bool accepted)> finish) {
     using Finish = std::function<void(GtkFileChooser*, bool)>;
-    auto* state = new Finish(std::move(finish));  // owned by the signal closure below
-    g_signal_connect_data(
-        dialog, "response", G_CALLBACK(+[](GtkNativeDialog* native, gint response, gpointer data) {
-            (*static_cast<Finish*>(data))(GTK_FILE_CHOOSER(native),
-                                          response == GTK_RESPONSE_ACCEPT);
-            g_object_unref(native);
-        }),
-        state, +[](gpointer data, GClosure*) { delete static_cast<Finish*>(data); },
-        GConnectFlags(0));
+    auto state = std::make_unique<Finish>(std::move(finish));
+    g_signal_connect_data(dialog, "response",
+                          G_CALLBACK(+[](GtkNativeDialog* native, gint response, gpointer data) {
+                              (*static_cast<Finish*>(data))(GTK_FILE_CHOOSER(native),
+                                                            response == GTK_RESPONSE_ACCEPT);
+                              g_object_unref(native);
+                          }),
+                          state.release(), delete_owned_closure_data<Finish>, GConnectFlags(0));
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
@@ -96,14 +95,12 @@ void GtkDialogs::message(const MessageDialogOptions& options, std::function<void
                                                "%s", options.message.c_str());
     if (options.title) gtk_window_set_title(GTK_WINDOW(dialog), options.title->c_str());
     using Done = std::function<void()>;
-    auto* state = new Done(std::move(done));  // owned by the signal closure below
-    g_signal_connect_data(
-        dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint, gpointer data) {
-            (*static_cast<Done*>(data))();
-            gtk_widget_destroy(GTK_WIDGET(self));  // also frees `data`
-        }),
-        state, +[](gpointer data, GClosure*) { delete static_cast<Done*>(data); },
-        GConnectFlags(0));
+    auto state = std::make_unique<Done>(std::move(done));
+    g_signal_connect_data(dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint, gpointer data) {
+                              (*static_cast<Done*>(data))();
+                              gtk_widget_destroy(GTK_WIDGET(self));  // also frees `data`
+                          }),
+                          state.release(), delete_owned_closure_data<Done>, GConnectFlags(0));
     gtk_widget_show(dialog);
 }
 

@@ -40,4 +40,16 @@ struct GErrorDeleter {
 };
 using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
 
+// Destroy notifiers for data handed to GLib with `std::unique_ptr::release()`: GLib owns it
+// from then on and deletes it through these when the signal or object lets go of it.
+template <typename T>
+void delete_owned(gpointer data) {
+    delete static_cast<T*>(data);
+}
+
+template <typename T>
+void delete_owned_closure_data(gpointer data, GClosure*) {
+    delete static_cast<T*>(data);
+}
+
 }  // namespace ov::gtk

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "host/config/app_config.hpp"
+#include "host/gtk/gtk.gobject_ptr.hpp"
 #include "host/menu/menu_model.hpp"
 
 namespace ov::gtk {

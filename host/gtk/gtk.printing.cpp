@@ -76,7 +76,7 @@ void Printer::start_print_dialog(WebKitWebView* view, GtkWindow* parent) {
             }
             return G_SOURCE_REMOVE;
         },
-        job.release(), +[](gpointer data) { delete static_cast<DialogJob*>(data); });
+        job.release(), delete_owned<DialogJob>);
 }
 
 void Printer::export_pdf(WebKitWebView* view, const std::string& path,
