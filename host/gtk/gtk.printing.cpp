@@ -1,6 +1,7 @@
 #include "host/gtk/gtk.printing.hpp"
 
 #include <glib/gstdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -90,6 +91,10 @@ void Printer::export_pdf(WebKitWebView* view, const std::string& path,
         done(os_error(path, errno));
         return;
     }
+    // A temporary file is private (0600); the exported document gets the usual permissions.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     close(fd);
 
     GError* raw = nullptr;

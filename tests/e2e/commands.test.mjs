@@ -2,7 +2,7 @@
 
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
@@ -47,6 +47,9 @@ test('export_pdf writes an A4 PDF of the shown document', async () => {
   const target = path.join(scratch, 'notes export.pdf');
   assert.deepEqual(await session.invoke('export_pdf', { path: target }), { ok: null });
   assert.ok(existsSync(target), 'no PDF at the target path');
+  const mask = process.umask();
+  assert.equal(statSync(target).mode & 0o777, 0o666 & ~mask, 'the PDF has the permissions of a new file');
+  assert.deepEqual(readdirSync(scratch).filter((name) => name.startsWith('.')), [], 'a temporary file was left');
 
   const { stdout: text } = await run('pdftotext', [target, '-']);
   for (const words of ['Notes', 'A short document for the viewer', 'alpha', 'Hello']) {
