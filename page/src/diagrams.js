@@ -37,6 +37,23 @@ async function waitForLibrary() {
   return globalThis.mermaid ?? null;
 }
 
+const DEFERRED = 'data-deferred-while-drawing';
+
+/**
+ * The diagram library measures every drawing in the live page, and each measurement after
+ * a drawing's style sheet arrives restyles the whole document. Blocks more than a screen
+ * below the view skip that work while diagrams are drawn (see styles.css). Only blocks
+ * below the view are marked, so nothing the reader sees moves when they return.
+ */
+function deferBelowView(container) {
+  const limit = 2 * window.innerHeight;
+  const deferred = [...container.children].filter(
+    (block) => !block.classList.contains('mermaid') && block.getBoundingClientRect().top > limit,
+  );
+  for (const block of deferred) block.setAttribute(DEFERRED, '');
+  return () => deferred.forEach((block) => block.removeAttribute(DEFERRED));
+}
+
 /**
  * Draws the diagram elements of the container. Without the library after the
  * wait the diagrams stay as source text; drawing errors only reach the console.
@@ -45,7 +62,7 @@ export async function drawDiagrams(container) {
   if (!container.querySelector('.mermaid')) return;
   const mermaid = await waitForLibrary();
   if (!mermaid) return;
-  container.classList.add('drawing-diagrams');
+  const restore = deferBelowView(container);
   try {
     // The theme is read here, after the wait: a toggle meanwhile must count.
     mermaid.initialize(diagramOptions(state.darkMode));
@@ -53,6 +70,6 @@ export async function drawDiagrams(container) {
   } catch (error) {
     console.error('Mermaid render error:', error);
   } finally {
-    container.classList.remove('drawing-diagrams');
+    restore();
   }
 }
