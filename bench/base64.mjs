@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import { MiB, median, processMemory, processTree } from './lib/procfs.mjs';
-import { BINARY, launchSession, round, saveResults } from './lib/viewer.mjs';
+import { BINARY, evaluate, launchSession, round, saveResults, waitFor } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 5);
 const SIZE = Number(process.env.OV_BENCH_BASE64_BYTES ?? 50 * 1000 * 1000);
@@ -34,7 +34,8 @@ function randomFile(folder, name, size) {
 
 /** One call through the bridge, timed in the page; the string is checked and dropped there. */
 async function pageCall(session, file, size) {
-  const answer = await session.evaluate(
+  const answer = await evaluate(
+    session,
     `(async () => {
        const start = performance.now();
        const text = await ovBridge.invoke('read_file_base64', { path: args.file });
@@ -60,7 +61,8 @@ function textFile(folder, name, size) {
 
 /** One read_md_file call, timed in the page. */
 async function textCall(session, file, size) {
-  const answer = await session.evaluate(
+  const answer = await evaluate(
+    session,
     `(async () => {
        const start = performance.now();
        const text = await ovBridge.invoke('read_md_file', { path: args.file });
@@ -103,7 +105,7 @@ try {
   let memory;
   let transferMs;
   try {
-    await session.waitFor(`document.querySelector('#content .viewer-message') !== null`, { what: 'the page to start' });
+    await waitFor(session, `document.querySelector('#content .viewer-message') !== null`, { what: 'the page to start' });
     const before = { app: processMemory(appPid) };
     smallCalls = [];
     for (let index = 0; index < RUNS; index++) smallCalls.push(await pageCall(session, small, SMALL));

@@ -9,10 +9,9 @@
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/large-docs.mjs
 
 import path from 'node:path';
-import { F5 } from './lib/webdriver.mjs';
 import { writeDocuments } from './make-docs.mjs';
 import { MiB, median, treeMemory } from './lib/procfs.mjs';
-import { BINARY, OUT, launchSession, round, saveResults, sleep } from './lib/viewer.mjs';
+import { BINARY, Key, OUT, evaluate, launchSession, round, saveResults, sleep, waitFor } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 5);
 const RUNS_2M = Number(process.env.OV_BENCH_RUNS_2M ?? 1);
@@ -39,7 +38,8 @@ const READ_RENDER = `(() => {
 
 /** Reloads with F5 and times the render, a forced layout right after it, and the next frame. */
 async function warmReload(session) {
-  await session.evaluate(
+  await evaluate(
+    session,
     `(() => {
        window.__ovBench = new Promise((resolve) => {
          document.addEventListener('ov-rendered', () => {
@@ -52,20 +52,20 @@ async function warmReload(session) {
        return true;
      })()`,
   );
-  await session.press(F5);
-  const frame = await session.evaluate('window.__ovBench', {}, RENDER_TIMEOUT_MS);
-  const render = await session.evaluate(READ_RENDER);
+  await session.press(Key.F5);
+  const frame = await evaluate(session, 'window.__ovBench');
+  const render = await evaluate(session, READ_RENDER);
   return { ...frame, measures: render.measures };
 }
 
 async function launchRun(document, reload) {
   const { session, appPid, execEpochMs } = await launchSession([document.file]);
   try {
-    await session.waitFor('Number(document.body.dataset.renderCount || 0) >= 1', {
+    await waitFor(session, 'Number(document.body.dataset.renderCount || 0) >= 1', {
       timeout: RENDER_TIMEOUT_MS,
       what: 'the first render',
     });
-    const page = await session.evaluate(READ_RENDER);
+    const page = await evaluate(session, READ_RENDER);
     await sleep(SETTLE_MS);
     const memory = treeMemory(appPid);
     const whole = page.measures['ov-render'];
@@ -143,6 +143,10 @@ for (const document of documents) {
   for (let index = 0; index < (small ? RUNS : RUNS_2M); index++) {
     runs.push(await launchRun(document, small || RUNS_2M > 1));
     console.log(`${document.name} run ${index + 1}: exec→render end ${round(runs.at(-1).execToRenderEndMs)} ms`);
+  }
+  if (runs.length === 0) {
+    console.log(`\n${document.name}: skipped (no launches asked for)`);
+    continue;
   }
   summaries.push(summarise(document, runs));
   print(summaries.at(-1));

@@ -16,6 +16,7 @@ import {
   saveResults,
   sleep,
   viewerEnvironment,
+  waitFor,
   waitForDisplay,
 } from './lib/viewer.mjs';
 
@@ -27,7 +28,7 @@ const run = promisify(execFile);
 async function automatedRun() {
   const { session, appPid, execEpochMs, beforeSession } = await launchSession([]);
   try {
-    await session.waitFor(`document.querySelector('#content .viewer-message') !== null`, {
+    await waitFor(session, `document.querySelector('#content .viewer-message') !== null`, {
       what: 'the no-file message',
     });
     const dcl = await domContentLoadedEpochMs(session);

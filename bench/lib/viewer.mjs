@@ -1,18 +1,24 @@
-// Launching the viewer for a measurement and reading the page's clocks.
+// Launching the viewer for a measurement and reading the page's clocks. The session is the
+// end-to-end tests' WebDriver client; only the environment differs: the benchmarks run in
+// the X server and D-Bus session that run-all.sh provides.
 
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { Session } from './webdriver.mjs';
+import { BINARY } from '../../tests/e2e/lib/config.mjs';
+import { pollUntil, sleep } from '../../tests/e2e/lib/processes.mjs';
+import { Key, newSession } from '../../tests/e2e/lib/webdriver.mjs';
 import { bootToWallOffsetMs, processStartEpochMs } from './procfs.mjs';
+
+export { BINARY, Key, sleep };
 
 export const BENCH = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const OUT = path.join(BENCH, 'out');
-export const BINARY = path.resolve(process.env.OV_BINARY ?? path.join(BENCH, '..', 'build', 'ov-md-viewer'));
 
-export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Large answers and slow renders: a page script may take minutes.
+const SCRIPT_TIMEOUT_MS = 600000;
 
 /**
  * The environment of one launch: the X server and D-Bus session the benchmark runs in
@@ -43,19 +49,42 @@ export async function waitForDisplay(timeout = 5000) {
 /**
  * Starts the viewer under automation with these files and answers the session, the app's
  * pid, its exec time (wall clock, ms, from the process start time in /proc) and the wall
- * clock just before the session was requested.
+ * clock just before the session was requested. It does not wait for the page: one busy
+ * with a large document would not answer for minutes, and the measurements read the
+ * page's own clocks anyway.
  */
 export async function launchSession(files = []) {
   const env = viewerEnvironment();
   await waitForDisplay();
-  const session = await Session.start(BINARY, files, env);
-  const execEpochMs = processStartEpochMs(session.appPid, bootToWallOffsetMs());
-  return { session, appPid: session.appPid, execEpochMs, beforeSession: session.beforeRequest };
+  const session = await newSession(files, env, { waitForPage: false, scriptTimeout: SCRIPT_TIMEOUT_MS });
+  const appPid = session.appPid;
+  if (appPid === undefined) {
+    await session.close();
+    throw new Error(`the viewer process was not found under the driver\n${session.output}`);
+  }
+  const execEpochMs = processStartEpochMs(appPid, bootToWallOffsetMs());
+  return { session, appPid, execEpochMs, beforeSession: session.requestedAt };
+}
+
+/** Evaluates `expression` (it may be a promise; `args` is in scope) in the page and answers its value. */
+export async function evaluate(session, expression, args = {}) {
+  const answer = await session.settle(expression, args);
+  if (answer.err !== undefined) throw new Error(answer.err);
+  return answer.ok;
+}
+
+/** Polls `expression` in the page until it is truthy, and answers its value. */
+export function waitFor(session, expression, { timeout = 30000, what = expression } = {}) {
+  return pollUntil(() => evaluate(session, expression), { timeout, what }).catch((error) => {
+    error.message += `\n${session.output}`;
+    throw error;
+  });
 }
 
 /** The wall-clock time (epoch ms) of the page's DOMContentLoaded, once it has happened. */
 export function domContentLoadedEpochMs(session) {
-  return session.waitFor(
+  return waitFor(
+    session,
     `(() => {
        const navigation = performance.getEntriesByType('navigation')[0];
        return navigation && navigation.domContentLoadedEventStart > 0

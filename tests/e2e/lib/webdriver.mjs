@@ -19,7 +19,8 @@ import {
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const REQUEST_TIMEOUT = 15000;
 // Creating a session waits for the app; a launch without automation would make it hang.
-const SESSION_TIMEOUT = 30000;
+// Generous, as a loaded machine or a large document on the command line slows the launch.
+const SESSION_TIMEOUT = 60000;
 
 /** W3C key codes of the non-printing keys the tests press. */
 export const Key = Object.freeze({
@@ -117,13 +118,22 @@ class Driver {
 }
 
 export class ViewerSession {
-  constructor(driver, id) {
+  constructor(driver, id, { requestedAt, scriptTimeout } = {}) {
     this.driver = driver;
     this.path = `/session/${id}`;
+    /** The wall clock (epoch ms) just before the session was requested. */
+    this.requestedAt = requestedAt;
+    // A script may run this long before the driver gives up on it; the request waits a little longer.
+    this.scriptRequestTimeout = scriptTimeout === undefined ? undefined : scriptTimeout + 5000;
   }
 
   command(method, path, body, timeout) {
     return request(this.driver.base, method, this.path + path, body, timeout);
+  }
+
+  /** The id of the viewer process the driver launched (undefined once it has ended). */
+  get appPid() {
+    return this.driver.appProcesses()[0];
   }
 
   /** What the app and the driver wrote to standard error so far. */
@@ -133,12 +143,12 @@ export class ViewerSession {
 
   /** Runs a function body in the page and answers its return value. */
   execute(script, ...args) {
-    return this.command('POST', '/execute/sync', { script, args });
+    return this.command('POST', '/execute/sync', { script, args }, this.scriptRequestTimeout);
   }
 
   /** Runs a function body that calls its last argument with the answer. */
   executeAsync(script, ...args) {
-    return this.command('POST', '/execute/async', { script, args });
+    return this.command('POST', '/execute/async', { script, args }, this.scriptRequestTimeout);
   }
 
   /**
@@ -232,10 +242,14 @@ export class ViewerSession {
 /**
  * Launches the viewer with `files` after --automation under its own driver and answers the
  * session once the page has started. `env` is from viewerEnvironment(); by default a fresh one.
+ * Options: `waitForPage: false` answers as soon as the session exists (a page busy with a
+ * large document would not answer for minutes); `scriptTimeout` (ms) lets page scripts run
+ * longer than the driver's default of 30 s.
  */
-export async function newSession(files = [], env) {
+export async function newSession(files = [], env, { waitForPage = true, scriptTimeout } = {}) {
   const driver = await Driver.start(env ?? (await viewerEnvironment()));
   try {
+    const requestedAt = Date.now();
     const created = await request(
       driver.base,
       'POST',
@@ -247,7 +261,9 @@ export async function newSession(files = [], env) {
       },
       SESSION_TIMEOUT,
     );
-    const session = new ViewerSession(driver, created.sessionId);
+    const session = new ViewerSession(driver, created.sessionId, { requestedAt, scriptTimeout });
+    if (scriptTimeout !== undefined) await session.command('POST', '/timeouts', { script: scriptTimeout });
+    if (!waitForPage) return session;
     // The page script has run once the bridge and the toolbar's wiring exist.
     await session.waitFor('return document.readyState === "complete" && typeof window.ovBridge === "object";', {
       what: 'the page to load',
