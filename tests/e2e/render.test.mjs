@@ -119,10 +119,12 @@ describe('a document with headings, a table, code, a diagram and images', () => 
   test('a plain click on a web link hands it to the browser and leaves the page in place', async () => {
     await session.execute('window.__samePage = true;');
     await session.click(await session.find('a[href="https://example.com"]'));
-    const urls = await pollUntil(() => existsSync(opened) && readFileSync(opened, 'utf8'), {
-      what: 'the link to reach the browser',
-    });
-    assert.equal(urls, 'https://example.com/\n');
+    // The recording browser appends one line per address; wait for a whole line, then give
+    // a second delivery the time to show up.
+    const recorded = () => (existsSync(opened) ? readFileSync(opened, 'utf8') : '');
+    await pollUntil(() => recorded().endsWith('\n'), { what: 'the link to reach the browser' });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(recorded(), 'https://example.com/\n');
     const page = await session.execute(`return { href: location.href, same: window.__samePage === true,
       heading: document.getElementById('heading-0')?.textContent };`);
     assert.deepEqual(page, { href: 'app://localhost/index.html', same: true, heading: 'Notes' });
