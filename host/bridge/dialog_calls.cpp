@@ -42,12 +42,17 @@ std::vector<FileFilter> read_filters(ArgumentReader& reader) {
     return result;
 }
 
-void save(const Json& args, DialogFacility& dialogs, const Reply& reply) {
-    ArgumentReader reader("dialog.save", args);
-    SaveDialogOptions options;
+// title, defaultPath and filters, common to the save and open dialogs.
+void read_file_dialog_options(ArgumentReader& reader, FileDialogOptions& options) {
     options.title = reader.optional_string("title");
     options.default_path = reader.optional_string("defaultPath");
     options.filters = read_filters(reader);
+}
+
+void save(const Json& args, DialogFacility& dialogs, const Reply& reply) {
+    ArgumentReader reader("dialog.save", args);
+    SaveDialogOptions options;
+    read_file_dialog_options(reader, options);
     if (reader.failed()) return reply(Answer::error(reader.error()));
     dialogs.save(options, [reply](std::optional<std::string> path) {
         reply(Answer::value(path ? Json(std::move(*path)) : Json(nullptr)));
@@ -57,9 +62,7 @@ void save(const Json& args, DialogFacility& dialogs, const Reply& reply) {
 void open(const Json& args, DialogFacility& dialogs, const Reply& reply) {
     ArgumentReader reader("dialog.open", args);
     OpenDialogOptions options;
-    options.title = reader.optional_string("title");
-    options.default_path = reader.optional_string("defaultPath");
-    options.filters = read_filters(reader);
+    read_file_dialog_options(reader, options);
     options.multiple = reader.boolean("multiple", false);
     options.directory = reader.boolean("directory", false);
     if (reader.failed()) return reply(Answer::error(reader.error()));

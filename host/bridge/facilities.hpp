@@ -45,16 +45,16 @@ struct FileFilter {
     std::vector<std::string> extensions;  // without dots
 };
 
-struct SaveDialogOptions {
+// What every file dialog is given.
+struct FileDialogOptions {
     std::optional<std::string> title;
     std::optional<std::string> default_path;
     std::vector<FileFilter> filters;
 };
 
-struct OpenDialogOptions {
-    std::optional<std::string> title;
-    std::optional<std::string> default_path;
-    std::vector<FileFilter> filters;
+struct SaveDialogOptions : FileDialogOptions {};
+
+struct OpenDialogOptions : FileDialogOptions {
     bool multiple = false;
     bool directory = false;
 };
