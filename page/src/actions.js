@@ -4,7 +4,7 @@
 import { state } from './state.js';
 import { appWindow } from './bridge.js';
 import { loadFile } from './loading.js';
-import { closeSearchBar, gotoMatch, openSearchBar } from './search.js';
+import { closeSearchBar, gotoMatch, isSearchOpen, openSearchBar } from './search.js';
 import { toggleToc } from './toc.js';
 import { setZoom, toggleDarkMode } from './appearance.js';
 import { exportPdf, print } from './printing.js';
@@ -17,7 +17,7 @@ async function reload() {
 }
 
 function escape() {
-  if (state.searchOpen) {
+  if (isSearchOpen()) {
     closeSearchBar();
     return;
   }

@@ -3,6 +3,7 @@
 
 import { state } from './state.js';
 import { appWindow } from './bridge.js';
+import { byId, pageRoot } from './dom.js';
 import { clampZoom, saveSetting } from './settings.js';
 import { renderMarkdown } from './render.js';
 
@@ -16,8 +17,8 @@ export function normalizeZoom(level) {
 
 export function applyTheme() {
   const dark = state.darkMode;
-  document.documentElement.classList.toggle('dark', dark);
-  document.getElementById('hljs-theme').setAttribute('href', dark ? THEME_SHEET_DARK : THEME_SHEET_LIGHT);
+  pageRoot.classList.toggle('dark', dark);
+  byId('hljs-theme').setAttribute('href', dark ? THEME_SHEET_DARK : THEME_SHEET_LIGHT);
   // The window's own theme is cosmetic; a failure leaves the page's colours switched.
   Promise.resolve()
     .then(() => appWindow?.setTheme(dark ? 'dark' : 'light'))
@@ -25,7 +26,7 @@ export function applyTheme() {
 }
 
 export function applyZoom(level) {
-  document.getElementById('content').style.zoom = String(level);
+  byId('content').style.zoom = String(level);
 }
 
 export function setZoom(level) {
@@ -39,8 +40,8 @@ export async function toggleDarkMode() {
   state.darkMode = !state.darkMode;
   applyTheme();
   saveSetting('darkMode', state.darkMode);
-  if (state.currentMarkdown === null || !document.querySelector('#content .mermaid')) return;
+  if (state.currentMarkdown === null || !byId('content').querySelector('.mermaid')) return;
   const offset = window.scrollY;
-  await renderMarkdown(state.currentMarkdown);
+  await renderMarkdown({ text: state.currentMarkdown, path: state.currentFile });
   window.scrollTo(0, offset);
 }

@@ -2,6 +2,7 @@
 // drawn by the diagram library, which loads deferred and may arrive late.
 
 import { state } from './state.js';
+import { createElement } from './dom.js';
 
 const LIBRARY_WAIT_MS = 5000;
 const LIBRARY_POLL_MS = 50;
@@ -20,7 +21,7 @@ export function diagramOptions(darkMode) {
 /** Replaces each mermaid code block by a div holding the diagram's source text. */
 export function convertDiagramBlocks(container) {
   for (const code of container.querySelectorAll('pre > code.language-mermaid')) {
-    const diagram = document.createElement('div');
+    const diagram = createElement('div');
     diagram.className = 'mermaid';
     // textContent gives back "-->" where the converter wrote "--&gt;".
     diagram.textContent = code.textContent;

@@ -2,8 +2,9 @@
 
 import { state } from './state.js';
 import { appWindow, errorText, invoke } from './bridge.js';
+import { byId, createElement, setDocumentTitle } from './dom.js';
 import { fileName } from './paths.js';
-import { renderMarkdown } from './render.js';
+import { claimContent, renderMarkdown } from './render.js';
 
 export const APP_TITLE = 'Markdown Viewer';
 
@@ -19,31 +20,42 @@ export function documentTitle(path) {
 
 /** Replaces the content by a centred message; both texts are set as text, never as markup. */
 export function showMessage(heading, text) {
-  const message = document.createElement('div');
+  const message = createElement('div');
   message.className = 'viewer-message';
-  const title = document.createElement('h1');
+  const title = createElement('h1');
   title.textContent = heading;
-  const paragraph = document.createElement('p');
+  const paragraph = createElement('p');
   paragraph.textContent = text;
   message.append(title, paragraph);
-  document.getElementById('content').replaceChildren(message);
+  claimContent();
+  byId('content').replaceChildren(message);
 }
 
 export function showNoFileMessage() {
   showMessage(NO_FILE_HEADING, NO_FILE_TEXT);
 }
 
-/** Reads and shows a document; a failure becomes a page message, never an exception. */
+let loads = 0;
+
+/**
+ * Reads and shows a document; a failure becomes a page message, never an exception.
+ * Loads overlap (a reload, a file opened meanwhile): the one started last wins, and an
+ * older one stops at its next wait, so a late answer never replaces a newer document.
+ */
 export async function loadFile(path) {
+  const load = ++loads;
+  const latest = () => load === loads;
   try {
     const text = await invoke('read_md_file', { path });
+    if (!latest()) return;
     state.currentFile = path;
     state.currentMarkdown = text;
     const title = documentTitle(path);
-    document.title = title;
+    setDocumentTitle(title);
     if (appWindow) await appWindow.setTitle(title);
-    await renderMarkdown(text);
+    if (!latest()) return;
+    await renderMarkdown({ text, path });
   } catch (error) {
-    showMessage(LOAD_FAILED_HEADING, errorText(error));
+    if (latest()) showMessage(LOAD_FAILED_HEADING, errorText(error));
   }
 }

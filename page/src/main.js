@@ -3,31 +3,33 @@
 
 import { state } from './state.js';
 import { invoke, listen } from './bridge.js';
+import { addDocumentListener, byId } from './dom.js';
 import { menuAction, runAction } from './actions.js';
 import { handleKeyDown } from './keys.js';
 import { loadFile, showNoFileMessage } from './loading.js';
+import { onRendered } from './render.js';
 import { initSettings } from './settings.js';
 import { applyTheme, applyZoom } from './appearance.js';
-import { applyToc, initTocResizer } from './toc.js';
-import { closeSearchBar, gotoMatch, runSearch } from './search.js';
+import { applyToc, buildToc, initTocResizer } from './toc.js';
+import { closeSearchBar, gotoMatch, resetSearch, runSearch } from './search.js';
 
 function wireToolbar() {
-  for (const button of document.querySelectorAll('#toolbar button[data-action]')) {
+  for (const button of byId('toolbar').querySelectorAll('button[data-action]')) {
     button.addEventListener('click', () => runAction(button.dataset.action));
   }
 }
 
 function wireSearchBar() {
-  const input = document.getElementById('search-input');
+  const input = byId('search-input');
   input.addEventListener('input', () => runSearch(input.value));
   input.addEventListener('keydown', (event) => {
     if (event.key !== 'Enter') return;
     event.preventDefault();
     gotoMatch(event.shiftKey ? -1 : 1);
   });
-  document.getElementById('search-next').addEventListener('click', () => gotoMatch(1));
-  document.getElementById('search-prev').addEventListener('click', () => gotoMatch(-1));
-  document.getElementById('search-close').addEventListener('click', () => closeSearchBar());
+  byId('search-next').addEventListener('click', () => gotoMatch(1));
+  byId('search-prev').addEventListener('click', () => gotoMatch(-1));
+  byId('search-close').addEventListener('click', () => closeSearchBar());
 }
 
 /** Host events are not queued: the page hears only what arrives after it listens. */
@@ -47,6 +49,9 @@ async function start() {
     if (action !== null) runAction(action);
   });
   wireSearchBar();
+  // The contents list and the search describe the shown document: both follow each render.
+  onRendered(buildToc);
+  onRendered(resetSearch);
   listenTo('open-file', (path) => {
     loadFile(path);
   });
@@ -55,7 +60,7 @@ async function start() {
   else showNoFileMessage();
 }
 
-document.addEventListener('keydown', handleKeyDown);
-document.addEventListener('DOMContentLoaded', () => {
+addDocumentListener('keydown', handleKeyDown);
+addDocumentListener('DOMContentLoaded', () => {
   start().catch((error) => console.error('Spuštění stránky selhalo:', error));
 });

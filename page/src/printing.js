@@ -5,6 +5,7 @@
 import { state } from './state.js';
 import { errorText, invoke, messageDialog, saveDialog } from './bridge.js';
 import { baseName, documentFolder } from './paths.js';
+import { pageBody } from './dom.js';
 
 const EXPORT_TITLE = 'Export do PDF';
 const EXPORTING_CLASS = 'exporting-pdf';
@@ -48,7 +49,7 @@ export async function exportPdf() {
     return;
   }
   if (!path) return;
-  const body = document.body;
+  const body = pageBody;
   body.classList.add(EXPORTING_CLASS);
   try {
     await nextLayout();

@@ -1,12 +1,11 @@
 // The rendering pipeline: Markdown text to the finished content of #content.
 
-import { state } from './state.js';
+import { addDocumentListener, byId, createElement, dispatchDocumentEvent, pageBody } from './dom.js';
+import { dropShadowingNames } from './named-properties.js';
 import { anchorBlockRules } from './anchored-rules.js';
 import { assignHeadingIds, numberHeadings } from './headings.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
-import { buildToc } from './toc.js';
-import { resetSearch } from './search.js';
 
 anchorBlockRules(globalThis.marked);
 
@@ -18,9 +17,9 @@ function highlightCode(container) {
 
 /** Ordinary content (not a page message), so the contents panel lists the heading. */
 function showRenderError(container, error) {
-  const heading = document.createElement('h1');
+  const heading = createElement('h1');
   heading.textContent = 'Chyba při zpracování markdownu';
-  const paragraph = document.createElement('p');
+  const paragraph = createElement('p');
   paragraph.textContent = error && error.message !== undefined ? error.message : String(error);
   container.replaceChildren(heading, paragraph);
 }
@@ -48,41 +47,69 @@ function renderTimer() {
   };
 }
 
-/** Marks a finished render for whoever waits on it (automation, benchmarks). */
+const RENDERED = 'ov-rendered';
+
+/**
+ * Marks a finished render for whoever follows the shown content: the contents panel,
+ * the search, automation and benchmarks.
+ */
 function announceRendered() {
-  const count = Number(document.body.dataset.renderCount ?? 0) + 1;
-  document.body.dataset.renderCount = String(count);
-  document.dispatchEvent(new CustomEvent('ov-rendered', { detail: { count } }));
+  const count = Number(pageBody.dataset.renderCount ?? 0) + 1;
+  pageBody.dataset.renderCount = String(count);
+  dispatchDocumentEvent(new CustomEvent(RENDERED, { detail: { count } }));
+}
+
+/** Runs the handler after every finished render, once the content is complete. */
+export function onRendered(handler) {
+  addDocumentListener(RENDERED, handler);
+}
+
+let contentClaims = 0;
+
+/**
+ * Whatever replaced the content last owns it: a render, or a page message. The answer
+ * tells a render, after each of its waits, whether it still does; one that no longer
+ * does stops, so that it never changes what replaced it.
+ */
+export function claimContent() {
+  const claim = ++contentClaims;
+  return () => claim === contentClaims;
 }
 
 /**
- * Renders the Markdown text into #content. Never fails: conversion errors
- * become an error heading in the content. Settles after images are inlined
- * and diagrams drawn, so callers may restore the scroll position afterwards.
+ * Renders a document, its Markdown text and its path (null for none; relative images
+ * are found beside it), into #content. Never fails: conversion errors become an error
+ * heading in the content. Settles after images are inlined and diagrams drawn, so
+ * callers may restore the scroll position afterwards; settles early, changing nothing
+ * more, once a newer render or a page message has taken the content over.
  */
-export async function renderMarkdown(markdown) {
-  const content = document.getElementById('content');
+export async function renderMarkdown({ text, path }) {
+  const stillShown = claimContent();
+  const content = byId('content');
   const timer = renderTimer();
   try {
-    const html = globalThis.marked.parse(markdown);
+    const html = globalThis.marked.parse(text);
     timer.step('convert');
     content.innerHTML = assignHeadingIds(html);
+    dropShadowingNames(content);
     numberHeadings(content.querySelectorAll('h1, h2, h3, h4, h5, h6'));
     timer.step('insert');
-    if (state.currentFile !== null) await resolveRelativeImages(content, state.currentFile);
+    if (path !== null) await resolveRelativeImages(content, path);
+    if (!stillShown()) return;
     timer.step('images');
     convertDiagramBlocks(content);
     highlightCode(content);
     timer.step('highlight');
     await drawDiagrams(content);
+    if (!stillShown()) return;
     timer.step('diagrams');
   } catch (error) {
+    if (!stillShown()) return;
     console.error('Error rendering markdown:', error);
     showRenderError(content, error);
   }
-  buildToc();
-  resetSearch();
+  // The aftermath is the work of those who follow the render: the contents panel, the search.
+  announceRendered();
   timer.step('aftermath');
   timer.done();
-  announceRendered();
 }

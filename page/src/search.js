@@ -1,9 +1,21 @@
 // In-document search: marks every occurrence of the query inside #content,
 // re-runs on each keystroke and steps from match to match with wrap-around.
 
-import { state } from './state.js';
+import { byId, createElement, createFragment, createTextNode, createTreeWalker } from './dom.js';
 
 const MARK_SELECTOR = 'mark.search-highlight';
+
+// The search's own state: the bar shown, every match inside #content in document order,
+// and the index of the current match (-1: none).
+const state = {
+  searchOpen: false,
+  searchMatches: [],
+  currentMatchIndex: -1,
+};
+
+export function isSearchOpen() {
+  return state.searchOpen;
+}
 
 /**
  * Start and end offsets of the non-overlapping, case-insensitive occurrences
@@ -37,18 +49,18 @@ export function wrapIndex(current, delta, count) {
   return (((current + delta) % count) + count) % count;
 }
 
-const content = () => document.getElementById('content');
-const input = () => document.getElementById('search-input');
+const content = () => byId('content');
+const input = () => byId('search-input');
 
 export function updateSearchCount() {
-  document.getElementById('search-count').textContent = searchCountText(
+  byId('search-count').textContent = searchCountText(
     state.searchMatches.length,
     state.currentMatchIndex,
     input().value,
   );
 }
 
-/** Forgets the matches of replaced content; the bar and its query stay. */
+/** Forgets the matches of replaced content (after each render); the bar and its query stay. */
 export function resetSearch() {
   state.searchMatches = [];
   state.currentMatchIndex = -1;
@@ -58,13 +70,13 @@ export function resetSearch() {
 export function clearHighlights() {
   for (const mark of content().querySelectorAll(MARK_SELECTOR)) {
     const parent = mark.parentNode;
-    mark.replaceWith(document.createTextNode(mark.textContent));
+    mark.replaceWith(createTextNode(mark.textContent));
     parent.normalize();
   }
 }
 
 function searchableTextNodes(root) {
-  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  const walker = createTreeWalker(root, NodeFilter.SHOW_TEXT);
   const nodes = [];
   // Drawn diagrams are left out: a mark inside an SVG drawing would break it.
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
@@ -75,11 +87,11 @@ function searchableTextNodes(root) {
 
 function markOccurrences(node, occurrences) {
   const text = node.nodeValue;
-  const fragment = document.createDocumentFragment();
+  const fragment = createFragment();
   let last = 0;
   for (const [start, end] of occurrences) {
     if (start > last) fragment.append(text.slice(last, start));
-    const mark = document.createElement('mark');
+    const mark = createElement('mark');
     mark.className = 'search-highlight';
     mark.textContent = text.slice(start, end);
     fragment.append(mark);
@@ -116,7 +128,7 @@ export function runSearch(query) {
 
 export function openSearchBar() {
   state.searchOpen = true;
-  document.getElementById('search-bar').classList.remove('hidden');
+  byId('search-bar').classList.remove('hidden');
   const field = input();
   field.focus();
   field.select();
@@ -125,7 +137,7 @@ export function openSearchBar() {
 
 export function closeSearchBar() {
   state.searchOpen = false;
-  document.getElementById('search-bar').classList.add('hidden');
+  byId('search-bar').classList.add('hidden');
   clearHighlights();
   resetSearch();
 }

@@ -20,11 +20,15 @@ export function clampZoom(level) {
   return Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, level));
 }
 
+// The opened store; stays null when it cannot be opened, and then nothing is stored.
+let settingsStore = null;
+
 export async function initSettings() {
+  settingsStore = null;
   try {
-    state.settingsStore = await loadStore(SETTINGS_FILE, { autoSave: true });
+    settingsStore = await loadStore(SETTINGS_FILE, { autoSave: true });
     for (const [key, fallback] of Object.entries(DEFAULTS)) {
-      state[key] = settingOrDefault(await state.settingsStore.get(key), fallback);
+      state[key] = settingOrDefault(await settingsStore.get(key), fallback);
     }
     state.zoomLevel = clampZoom(state.zoomLevel);
   } catch (error) {
@@ -33,7 +37,7 @@ export async function initSettings() {
 }
 
 export function saveSetting(key, value) {
-  const store = state.settingsStore;
+  const store = settingsStore;
   if (!store) return;
   Promise.resolve()
     .then(() => store.set(key, value))

@@ -1,5 +1,6 @@
-// Page-wide state, one object so that every module reads and writes the same
-// values. Start values are those of a page without settings or a document.
+// State that several modules share, one object so that they all read and write the
+// same values; state that one module alone uses lives in that module. Start values are
+// those of a page without settings or a document.
 
 /** True when the platform text that the webview reports names a Mac. */
 export function platformIsMac(platform) {
@@ -13,13 +14,8 @@ export const state = {
   currentMarkdown: null,
   isMac: platformIsMac(platform),
 
-  settingsStore: null,
   darkMode: false,
   zoomLevel: 1.0,
   tocVisible: false,
   tocWidth: 200,
-
-  searchOpen: false,
-  searchMatches: [],
-  currentMatchIndex: -1,
 };

@@ -3,6 +3,7 @@
 
 import { state } from './state.js';
 import { saveSetting } from './settings.js';
+import { addDocumentListener, byId, createElement, pageBody, pageRoot, removeDocumentListener } from './dom.js';
 
 const DEFAULT_TOOLBAR_HEIGHT = 42;
 const HEADING_GAP = 8;
@@ -22,10 +23,10 @@ export function dragWidth(x) {
 }
 
 function scrollToHeading(id) {
-  const heading = document.getElementById(id);
+  const heading = byId(id);
   if (!heading) return;
   const toolbar = toolbarHeight(
-    getComputedStyle(document.documentElement).getPropertyValue('--toolbar-h'),
+    getComputedStyle(pageRoot).getPropertyValue('--toolbar-h'),
   );
   // The laid-out position already includes the content's zoom.
   const top = heading.getBoundingClientRect().top + window.scrollY - toolbar - HEADING_GAP;
@@ -33,7 +34,7 @@ function scrollToHeading(id) {
 }
 
 function tocEntry(heading) {
-  const entry = document.createElement('li');
+  const entry = createElement('li');
   const text = heading.textContent;
   entry.textContent = text;
   entry.title = text;
@@ -44,19 +45,19 @@ function tocEntry(heading) {
 }
 
 export function buildToc() {
-  const list = document.getElementById('toc-list');
-  const headings = document.querySelectorAll(
-    '#content > h1, #content > h2, #content > h3, #content > h4, #content > h5, #content > h6',
+  const list = byId('toc-list');
+  const headings = byId('content').querySelectorAll(
+    ':scope > h1, :scope > h2, :scope > h3, :scope > h4, :scope > h5, :scope > h6',
   );
   list.replaceChildren(...Array.from(headings, tocEntry));
 }
 
 export function applyToc() {
-  const panel = document.getElementById('toc-panel');
+  const panel = byId('toc-panel');
   panel.classList.toggle('hidden', !state.tocVisible);
   panel.style.width = `${state.tocWidth}px`;
-  document.getElementById('toc-resizer').style.left = `${state.tocWidth - RESIZER_OVERLAP}px`;
-  document.body.style.paddingLeft = state.tocVisible ? `${state.tocWidth}px` : '';
+  byId('toc-resizer').style.left = `${state.tocWidth - RESIZER_OVERLAP}px`;
+  pageBody.style.paddingLeft = state.tocVisible ? `${state.tocWidth}px` : '';
 }
 
 export function toggleToc() {
@@ -71,13 +72,13 @@ export function initTocResizer() {
     applyToc();
   };
   const onUp = () => {
-    document.removeEventListener('mousemove', onMove);
-    document.removeEventListener('mouseup', onUp);
+    removeDocumentListener('mousemove', onMove);
+    removeDocumentListener('mouseup', onUp);
     saveSetting('tocWidth', state.tocWidth);
   };
-  document.getElementById('toc-resizer').addEventListener('mousedown', (event) => {
+  byId('toc-resizer').addEventListener('mousedown', (event) => {
     event.preventDefault();
-    document.addEventListener('mousemove', onMove);
-    document.addEventListener('mouseup', onUp);
+    addDocumentListener('mousemove', onMove);
+    addDocumentListener('mouseup', onUp);
   });
 }

@@ -79,9 +79,6 @@ test('closing the window ends the process with status 0', async () => {
   }
 });
 
-// The forwarding launch calls g_application_quit() before g_application_run(), which then
-// returns at once (GLib's must_quit_now assertion) without flushing the open request to the
-// running viewer, so the hand-over is lost in most runs.
 test('a second launch with a file exits 0 and the running viewer shows the file', async () => {
   const env = await viewerEnvironment();
   const first = launchViewer([], env);

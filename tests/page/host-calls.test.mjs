@@ -79,7 +79,7 @@ beforeEach(() => {
   consoleLines.length = 0;
   bodyClasses.clear();
   Object.assign(state, {
-    settingsStore: null, darkMode: false, tocVisible: false, tocWidth: 200, zoomLevel: 1.0,
+    darkMode: false, tocVisible: false, tocWidth: 200, zoomLevel: 1.0,
     currentFile: null, isMac: false,
   });
   Object.assign(host, { commands: {}, store: null, saveAnswer: null, messageFails: false });
@@ -98,7 +98,6 @@ test('settings: stored values replace the defaults; zoom is bounded, width is no
     [{ zoomLevel: 1.25 }, { darkMode: false, tocVisible: false, tocWidth: 200, zoomLevel: 1.25 }],
   ];
   for (const [stored, expected] of cases) {
-    state.settingsStore = null;
     Object.assign(state, { darkMode: false, tocVisible: false, tocWidth: 200, zoomLevel: 1.0 });
     host.store = fakeStore(stored);
     await initSettings();
@@ -109,11 +108,16 @@ test('settings: stored values replace the defaults; zoom is bounded, width is no
 });
 
 test('settings: without a store the defaults apply and nothing is stored', async () => {
+  const earlier = fakeStore({});
+  host.store = earlier;
   await initSettings();
-  assert.equal(state.settingsStore, null);
+  host.store = null;
+  await initSettings();
   assert.deepEqual(settingsOf(), { darkMode: false, tocVisible: false, tocWidth: 200, zoomLevel: 1.0 });
   assert.deepEqual(consoleLines, [['Nelze načíst nastavení:', 'store unavailable']]);
   saveSetting('darkMode', true); // must not throw
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  assert.deepEqual(earlier.written, [], 'a store opened before is not written to');
 });
 
 test('settings: a failed read keeps what was read before it and still stores later changes', async () => {
