@@ -94,7 +94,7 @@ export async function renderMarkdown({ text, path }) {
     dropShadowingNames(content);
     numberHeadings(content.querySelectorAll('h1, h2, h3, h4, h5, h6'));
     timer.step('insert');
-    if (path !== null) await resolveRelativeImages(content, path);
+    if (path) await resolveRelativeImages(content, path);
     if (!stillShown()) return;
     timer.step('images');
     convertDiagramBlocks(content);

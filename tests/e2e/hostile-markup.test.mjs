@@ -75,20 +75,29 @@ const everyTrue = (checks) => Object.fromEntries(Object.keys(checks).map((key) =
 
 describe('markup that would shadow the page\'s objects', () => {
   let session;
+  let broken = false;
   const file = path.join(temporaryFolder(), 'hostile.md');
 
+  async function start() {
+    writeFileSync(file, documentFor('Nothing hostile yet.'));
+    session = await newSession([file]);
+    await session.waitFor(`${PAGE} return renders() >= 1;`, { what: 'the first render' });
+  }
+
+  /** Shows the document by reloading; a page that a row has broken starts afresh first. */
   async function show(markdown) {
+    if (broken) {
+      await session.close();
+      await start();
+    }
+    broken = true;
     writeFileSync(file, markdown);
     const before = await session.execute(`${PAGE} return renders();`);
     await session.press(Key.F5);
     await session.waitFor(`${PAGE} return renders() > ${before};`, { what: 'the document to render' });
   }
 
-  before(async () => {
-    writeFileSync(file, documentFor('Nothing hostile yet.'));
-    session = await newSession([file]);
-    await session.waitFor(`${PAGE} return renders() >= 1;`, { what: 'the first render' });
-  });
+  before(start);
 
   after(async () => {
     await session?.close();
@@ -118,6 +127,7 @@ describe('markup that would shadow the page\'s objects', () => {
         return { found, marks: byId('content').querySelectorAll('mark').length,
                  count: byId('search-count').textContent };`);
       assert.deepEqual(search, { found: `1/${searchHits}`, marks: 0, count: '' });
+      broken = false;
     });
   }
 
@@ -133,5 +143,6 @@ describe('markup that would shadow the page\'s objects', () => {
       ['div', 'summary', 'notes'],
       ['h2', 'heading-1', null],
     ]);
+    broken = false;
   });
 });
