@@ -11,6 +11,8 @@ packages=(
   nodejs npm
   webkit2gtk-driver xvfb xauth xdotool dbus-daemon dbus-bin dbus-x11
   poppler-utils procps desktop-file-utils
+  appstream dpkg-dev file shared-mime-info libglib2.0-bin groff-base
+  librsvg2-bin x11-apps imagemagick
 )
 
 missing=()

@@ -94,10 +94,12 @@ int main(int argc, char** argv) {
             std::cerr << "make_asset_table: cannot read " << inputs[0].path << '\n';
             return 1;
         }
-        src << "#include <string_view>\nnamespace ov {\nnamespace {\nconst char kData[] = {";
+        // Unsigned, so bytes above 127 (UTF-8, images) are not narrowed into char.
+        src << "#include <string_view>\nnamespace ov {\nnamespace {\nconst unsigned char kData[] = {";
         write_bytes(src, data);
         src << "0};\n}  // namespace\nstd::string_view " << function
-            << "() { return {kData, sizeof kData - 1}; }\n}  // namespace ov\n";
+            << "() { return {reinterpret_cast<const char*>(kData), sizeof kData - 1}; }\n"
+               "}  // namespace ov\n";
     } else {
         src << "#include \"host/assets/embedded_asset.hpp\"\nnamespace ov {\nnamespace {\n";
         for (size_t n = 0; n < inputs.size(); ++n) {

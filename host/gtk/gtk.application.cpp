@@ -19,6 +19,7 @@
 #include "host/config/app_config.hpp"
 #include "host/files/file_url.hpp"
 #include "host/files/opened_file.hpp"
+#include "host/gtk/gtk.app_icon.hpp"
 #include "host/gtk/gtk.automation.hpp"
 #include "host/gtk/gtk.dialogs.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
@@ -147,6 +148,7 @@ void Application::on_ready() {
         return;
     }
     limit_reply_heap();
+    use_app_icon_for_windows();
     context_ = adopt(webkit_web_context_new_ephemeral());
     register_schemes(context_.get(), assets_);
     if (automation_) {

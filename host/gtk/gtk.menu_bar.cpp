@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "host/config/app_config.hpp"
+#include "host/gtk/gtk.app_icon.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
 #include "host/menu/menu_model.hpp"
 
@@ -50,7 +51,9 @@ void show_about(MenuState* state) {
     gtk_show_about_dialog(state->target.window(), "program-name",
                           std::string(identity.product_name).c_str(), "version",
                           std::string(identity.version).c_str(), "comments",
-                          std::string(identity.description).c_str(), nullptr);
+                          std::string(identity.description).c_str(), "logo", app_icon(),
+                          "license-type", GTK_LICENSE_MIT_X11, "copyright",
+                          ("© " + std::string(identity.author)).c_str(), nullptr);
 }
 
 // Quit closes the window like its close button, so the application ends the normal way.

@@ -40,8 +40,8 @@ export function windowName(window) {
 }
 
 export class DirectViewer {
-  constructor(args, env) {
-    this.child = spawn(BINARY, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  constructor(args, env, { cwd } = {}) {
+    this.child = spawn(BINARY, args, { env, cwd, stdio: ['ignore', 'pipe', 'pipe'] });
     this.output = '';
     const keep = (chunk) => {
       this.output = (this.output + chunk).slice(-20000);
@@ -97,7 +97,10 @@ export class DirectViewer {
   }
 }
 
-/** Launches the viewer binary with these arguments and environment (from viewerEnvironment). */
-export function launchViewer(args, env) {
-  return new DirectViewer(args, env);
+/**
+ * Launches the viewer binary with these arguments and environment (from viewerEnvironment),
+ * optionally in another working folder (`{ cwd }`).
+ */
+export function launchViewer(args, env, options) {
+  return new DirectViewer(args, env, options);
 }
