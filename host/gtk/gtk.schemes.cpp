@@ -8,7 +8,7 @@
 #include "host/gtk/gtk.gobject_ptr.hpp"
 #include "host/schemes/app_scheme.hpp"
 #include "host/schemes/asset_scheme.hpp"
-#include "host/schemes/scheme_names.hpp"
+#include "host/config/app_config.hpp"
 
 namespace ov::gtk {
 namespace {

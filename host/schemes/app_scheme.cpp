@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "host/files/percent.hpp"
+#include "host/url/percent.hpp"
 #include "host/schemes/content_type.hpp"
 #include "host/schemes/page_policy.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "host/assets/asset_table.hpp"
 #include "host/schemes/response.hpp"
-#include "host/schemes/scheme_names.hpp"
+#include "host/config/app_config.hpp"
 
 namespace ov {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "host/schemes/response.hpp"
-#include "host/schemes/scheme_names.hpp"
+#include "host/config/app_config.hpp"
 
 namespace ov {
 

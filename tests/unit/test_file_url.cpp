@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host/files/file_url.hpp"
-#include "host/files/percent.hpp"
+#include "host/url/file_url.hpp"
+#include "host/url/percent.hpp"
 
 namespace ov {
 namespace {
