@@ -24,19 +24,28 @@ ssize_t read_some(int fd, char* into, std::size_t size) {
     }
 }
 
+Error not_regular_file(const std::string& path) {
+    return Error{ErrorKind::not_regular_file, path + ": " + std::string(kNotRegularFileText)};
+}
+
 }  // namespace
 
 Result<RegularFile> RegularFile::open(const std::string& path) {
     // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below. On a regular
     // file the flag changes nothing. O_NOCTTY: opening a terminal never adopts it.
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) return os_error(path, errno);
     struct stat info {};
+    if (fd.get() < 0) {
+        const int failure = errno;
+        // A socket cannot be opened at all (ENXIO); name it for what it is.
+        if (failure == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+            return not_regular_file(path);
+        }
+        return os_error(path, failure);
+    }
     if (::fstat(fd.get(), &info) != 0) return os_error(path, errno);
     if (S_ISDIR(info.st_mode)) return os_error(path, EISDIR);
-    if (!S_ISREG(info.st_mode)) {
-        return Error{ErrorKind::not_regular_file, path + ": " + std::string(kNotRegularFileText)};
-    }
+    if (!S_ISREG(info.st_mode)) return not_regular_file(path);
     const auto size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     return RegularFile(path, std::move(fd), size);
 }
