@@ -1,5 +1,5 @@
-#include "host/core/arguments.hpp"
 #include "host/bridge/facility_calls.hpp"
+#include "host/core/arguments.hpp"
 
 namespace ov {
 namespace {
@@ -53,7 +53,8 @@ void call_event_operation(std::string_view name, const Json& args, EventHub& eve
         // The page's window is the only one, so only it can be addressed.
         if (*label == window_label) events.emit(*event, reader.value("payload"));
     } else {
-        return reply(Error{ErrorKind::unsupported, "event." + std::string(name) + " is not supported"});
+        return reply(
+            Error{ErrorKind::unsupported, "event." + std::string(name) + " is not supported"});
     }
     reply(Json(nullptr));
 }

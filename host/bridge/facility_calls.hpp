@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "host/core/answer.hpp"
-#include "host/events/event_hub.hpp"
 #include "host/core/facilities.hpp"
+#include "host/events/event_hub.hpp"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
-#include "host/core/arguments.hpp"
 #include "host/bridge/facility_calls.hpp"
 #include "host/config/app_config.hpp"
+#include "host/core/arguments.hpp"
 #include "host/url/external_address.hpp"
 
 namespace ov {

@@ -62,8 +62,8 @@ void BridgeRouter::route(std::string_view message, const Caller& caller, const R
     }
 }
 
-void BridgeRouter::run_facility(const Operation& operation, const Json& args,
-                                const Caller& caller, const Reply& reply) {
+void BridgeRouter::run_facility(const Operation& operation, const Json& args, const Caller& caller,
+                                const Reply& reply) {
     const std::string_view family = operation.family;
     const std::string_view name = operation.name;
     if (family == "window") {
@@ -80,8 +80,8 @@ void BridgeRouter::run_facility(const Operation& operation, const Json& args,
         call_app_operation(name, reply);
     } else {
         // Granted to the page, but the page has no use for it and this host offers none.
-        reply(Error{ErrorKind::unsupported,
-                    std::string(family) + "." + std::string(name) + " is not supported by this host"});
+        reply(Error{ErrorKind::unsupported, std::string(family) + "." + std::string(name) +
+                                                " is not supported by this host"});
     }
 }
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "host/commands/dispatcher.hpp"
 #include "host/core/answer.hpp"
-#include "host/events/event_hub.hpp"
 #include "host/core/facilities.hpp"
 #include "host/core/store_backend.hpp"
-#include "host/commands/dispatcher.hpp"
+#include "host/events/event_hub.hpp"
 #include "host/permissions/grant.hpp"
 
 namespace ov {

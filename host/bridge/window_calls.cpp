@@ -1,5 +1,5 @@
-#include "host/core/arguments.hpp"
 #include "host/bridge/facility_calls.hpp"
+#include "host/core/arguments.hpp"
 #include "host/core/window_operations.hpp"
 
 namespace ov {

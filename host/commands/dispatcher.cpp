@@ -1,7 +1,7 @@
 #include "host/commands/dispatcher.hpp"
 
-#include "host/core/arguments.hpp"
 #include "host/commands/commands.hpp"
+#include "host/core/arguments.hpp"
 
 namespace ov {
 namespace {

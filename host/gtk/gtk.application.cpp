@@ -10,12 +10,11 @@
 
 #include "host/assets/asset_table.hpp"
 #include "host/assets/embedded_asset.hpp"
-#include "host/events/event_hub.hpp"
 #include "host/bridge/router.hpp"
-#include "host/core/store_backend.hpp"
 #include "host/commands/dispatcher.hpp"
 #include "host/config/app_config.hpp"
-#include "host/url/file_url.hpp"
+#include "host/core/store_backend.hpp"
+#include "host/events/event_hub.hpp"
 #include "host/files/launch_file.hpp"
 #include "host/files/opened_file.hpp"
 #include "host/gtk/gtk.automation.hpp"
@@ -30,6 +29,7 @@
 #include "host/gtk/gtk.script_reply.hpp"
 #include "host/gtk/gtk.window_proxy.hpp"
 #include "host/menu/menu_model.hpp"
+#include "host/url/file_url.hpp"
 
 namespace ov::gtk {
 namespace {

@@ -143,9 +143,9 @@ gboolean MainWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision*
             break;
         case NavigationVerdict::open_externally:
             webkit_policy_decision_ignore(decision);
-            if (Status opened = self->opener_.open_url(address_for_desktop(target));
-                !opened.ok()) {
-                g_printerr("ov-md-viewer: cannot open %s: %s\n", target, opened.error().text.c_str());
+            if (Status opened = self->opener_.open_url(address_for_desktop(target)); !opened.ok()) {
+                g_printerr("ov-md-viewer: cannot open %s: %s\n", target,
+                           opened.error().text.c_str());
             }
             break;
         case NavigationVerdict::refuse:

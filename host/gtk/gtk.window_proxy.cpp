@@ -7,7 +7,7 @@ namespace {
 Error no_window() {
     return Error{ErrorKind::io, "the window main does not exist"};
 }
-}
+}  // namespace
 
 std::string WindowProxy::label() const {
     return std::string(app_config.window.label);

@@ -11,7 +11,8 @@ namespace {
 using Name = std::string_view;
 
 template <std::size_t A, std::size_t B>
-constexpr std::array<Name, A + B> joined(const std::array<Name, A>& a, const std::array<Name, B>& b) {
+constexpr std::array<Name, A + B> joined(const std::array<Name, A>& a,
+                                         const std::array<Name, B>& b) {
     std::array<Name, A + B> all{};
     std::copy(a.begin(), a.end(), all.begin());
     std::copy(b.begin(), b.end(), all.begin() + A);
@@ -133,13 +134,16 @@ std::span<const FamilyGrant> facility_grants() {
 }
 
 Operation classify_operation(std::string_view operation) {
-    const auto is = [](std::string_view wanted) { return [wanted](Name n) { return n == wanted; }; };
+    const auto is = [](std::string_view wanted) {
+        return [wanted](Name n) { return n == wanted; };
+    };
     if (std::any_of(kCommandNames.begin(), kCommandNames.end(), is(operation))) {
         return Operation{true, {}, operation, Grant::granted};
     }
     const auto dot = operation.find('.');
     if (dot == std::string_view::npos) return Operation{};
-    Operation classified{false, operation.substr(0, dot), operation.substr(dot + 1), Grant::unknown};
+    Operation classified{false, operation.substr(0, dot), operation.substr(dot + 1),
+                         Grant::unknown};
     for (const FamilyGrant& grant : kGrants) {
         if (grant.family != classified.family) continue;
         if (std::any_of(grant.granted.begin(), grant.granted.end(), is(classified.name))) {

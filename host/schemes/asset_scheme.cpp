@@ -6,10 +6,10 @@
 #include <string>
 
 #include "host/files/file_reader.hpp"
-#include "host/url/percent.hpp"
 #include "host/schemes/byte_ranges.hpp"
 #include "host/schemes/content_type.hpp"
 #include "host/schemes/page_policy.hpp"
+#include "host/url/percent.hpp"
 
 namespace ov {
 

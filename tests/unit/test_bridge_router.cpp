@@ -27,7 +27,8 @@ class Router : public ::testing::Test {
         AnswerLog log;
         router.handle(text, caller, log.reply());
         EXPECT_EQ(log.answers.size(), 1u) << text;
-        return log.answers.empty() ? Answer(Error{ErrorKind::io, "no answer"}) : log.answers.front();
+        return log.answers.empty() ? Answer(Error{ErrorKind::io, "no answer"})
+                                   : log.answers.front();
     }
 
     test::TempDir dir;

@@ -113,7 +113,8 @@ TEST(FileCommands, SystemErrorsNameThePathAsPassedAndTheOsError) {
     const std::string missing = dir.path() + "/x.md";
     const std::string relative_missing = "no-such-dir/x.md";
     for (const auto& command : {read_md_file, read_file_base64}) {
-        EXPECT_EQ(command(missing).error().text, missing + ": No such file or directory (os error 2)");
+        EXPECT_EQ(command(missing).error().text,
+                  missing + ": No such file or directory (os error 2)");
         EXPECT_EQ(command(relative_missing).error().text,
                   relative_missing + ": No such file or directory (os error 2)");
         EXPECT_EQ(command(dir.path()).error().text, dir.path() + ": Is a directory (os error 21)");

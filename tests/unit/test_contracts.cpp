@@ -74,7 +74,8 @@ TEST(BridgeScriptContract, LinkClicksUseTheHostsExternalSchemes) {
 TEST(BridgeScriptContract, WindowOperationsAreTheHosts) {
     const std::string script = source(kBridgeScript);
     std::set<std::string> queries;
-    for (const std::string& name : matches(block(script, "const windowQueries = [", "]"), "'(\\w+)'")) {
+    for (const std::string& name :
+         matches(block(script, "const windowQueries = [", "]"), "'(\\w+)'")) {
         queries.insert(snake_case(name));
     }
     ASSERT_FALSE(queries.empty());
@@ -88,7 +89,8 @@ TEST(BridgeScriptContract, WindowOperationsAreTheHosts) {
     ASSERT_FALSE(refused.empty());
     EXPECT_THAT(refused, ::testing::IsSubsetOf(as_set(kWindowRefused)));
 
-    EXPECT_EQ(matches(script, "call\\('window\\.(set_title|set_theme|close)'"), as_set(kWindowChanges));
+    EXPECT_EQ(matches(script, "call\\('window\\.(set_title|set_theme|close)'"),
+              as_set(kWindowChanges));
 }
 
 TEST(MenuContract, EveryHostMenuItemHasAPageActionAndTheReverse) {

@@ -16,7 +16,9 @@ struct UrlCase {
 };
 
 // Names each case after its URL in test reports.
-void PrintTo(const UrlCase& c, std::ostream* out) { *out << '"' << c.url << '"'; }
+void PrintTo(const UrlCase& c, std::ostream* out) {
+    *out << '"' << c.url << '"';
+}
 
 class FileUrlToPath : public testing::TestWithParam<UrlCase> {};
 

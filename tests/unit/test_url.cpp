@@ -21,10 +21,14 @@ TEST(OriginOf, ReducesAPageAddressToItsOrigin) {
 
 TEST(ExternalAddress, OneRuleForWebMailAndTelephone) {
     const std::pair<const char*, bool> cases[] = {
-        {"https://example.com/a", true},  {"HTTP://EXAMPLE.COM", true},
-        {"mailto:a@b.cz", true},          {"tel:+420123", true},
-        {"http:/x", false},               {" https://x", false},
-        {"file:///etc/passwd", false},    {"javascript:alert(1)", false},
+        {"https://example.com/a", true},
+        {"HTTP://EXAMPLE.COM", true},
+        {"mailto:a@b.cz", true},
+        {"tel:+420123", true},
+        {"http:/x", false},
+        {" https://x", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
         {"app://localhost/index.html", false},
     };
     for (const auto& [url, external] : cases) EXPECT_EQ(is_external_address(url), external) << url;
