@@ -1,10 +1,10 @@
 // Rules the host shares with scripts it does not compile: the bridge script's copies of the
 // external schemes and window operations, and the page's menu action table.
+#include <glib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,12 +32,19 @@ std::string block(const std::string& text, const std::string& opening, const std
     return text.substr(body, text.find(closing, body) - body);
 }
 
+// The first group of every match of `pattern` in `text` (GLib's regular expressions:
+// std::regex trips GCC 12's uninitialised-use warning under the sanitizers).
 std::set<std::string> matches(const std::string& text, const std::string& pattern) {
     std::set<std::string> found;
-    const std::regex expression(pattern);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression);
-         it != std::sregex_iterator(); ++it) {
-        found.insert((*it)[1].str());
+    g_autoptr(GRegex) expression =
+        g_regex_new(pattern.c_str(), G_REGEX_DEFAULT, G_REGEX_MATCH_DEFAULT, nullptr);
+    if (!expression) return found;
+    g_autoptr(GMatchInfo) match = nullptr;
+    g_regex_match(expression, text.c_str(), G_REGEX_MATCH_DEFAULT, &match);
+    while (g_match_info_matches(match)) {
+        g_autofree gchar* group = g_match_info_fetch(match, 1);
+        found.insert(group ? group : "");
+        g_match_info_next(match, nullptr);
     }
     return found;
 }
