@@ -1,5 +1,5 @@
-#include "host/bridge/arguments.hpp"
 #include "host/bridge/facility_calls.hpp"
+#include "host/core/arguments.hpp"
 
 namespace ov {
 namespace {
@@ -53,9 +53,9 @@ void save(const Json& args, DialogFacility& dialogs, const Reply& reply) {
     ArgumentReader reader("dialog.save", args);
     SaveDialogOptions options;
     read_file_dialog_options(reader, options);
-    if (reader.failed()) return reply(Answer::error(reader.error()));
+    if (reader.failed()) return reply(reader.error());
     dialogs.save(options, [reply](std::optional<std::string> path) {
-        reply(Answer::value(path ? Json(std::move(*path)) : Json(nullptr)));
+        reply(Json(path ? Json(std::move(*path)) : Json(nullptr)));
     });
 }
 
@@ -65,11 +65,11 @@ void open(const Json& args, DialogFacility& dialogs, const Reply& reply) {
     read_file_dialog_options(reader, options);
     options.multiple = reader.boolean("multiple", false);
     options.directory = reader.boolean("directory", false);
-    if (reader.failed()) return reply(Answer::error(reader.error()));
+    if (reader.failed()) return reply(reader.error());
     dialogs.open(options, [reply, multiple = options.multiple](std::vector<std::string> paths) {
-        if (paths.empty()) return reply(Answer::value(nullptr));
-        if (multiple) return reply(Answer::value(Json(std::move(paths))));
-        reply(Answer::value(std::move(paths.front())));
+        if (paths.empty()) return reply(Json(nullptr));
+        if (multiple) return reply(Json(Json(std::move(paths))));
+        reply(Json(std::move(paths.front())));
     });
 }
 
@@ -84,8 +84,8 @@ void message(const Json& args, DialogFacility& dialogs, const Reply& reply) {
         reader.reject("kind", "unknown kind \"" + options.kind +
                                   "\", expected \"info\", \"warning\" or \"error\"");
     }
-    if (reader.failed()) return reply(Answer::error(reader.error()));
-    dialogs.message(options, [reply] { reply(Answer::value(nullptr)); });
+    if (reader.failed()) return reply(reader.error());
+    dialogs.message(options, [reply] { reply(Json(nullptr)); });
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ void call_dialog_operation(std::string_view name, const Json& args, DialogFacili
     } else if (name == "message") {
         message(args, dialogs, reply);
     } else {
-        reply(Answer::error("dialog." + std::string(name) + " is not supported"));
+        reply(Error{ErrorKind::unsupported, "dialog." + std::string(name) + " is not supported"});
     }
 }
 

@@ -1,5 +1,5 @@
-#include "host/bridge/arguments.hpp"
 #include "host/bridge/facility_calls.hpp"
+#include "host/core/arguments.hpp"
 
 namespace ov {
 namespace {
@@ -36,7 +36,7 @@ void call_event_operation(std::string_view name, const Json& args, EventHub& eve
     if (name == "listen" || name == "unlisten") {
         std::optional<std::string> event = event_name(reader);
         std::optional<std::int64_t> id = reader.integer("id");
-        if (!event || !id) return reply(Answer::error(reader.error()));
+        if (!event || !id) return reply(reader.error());
         if (name == "listen") {
             events.listen(std::move(*event), *id);
         } else {
@@ -44,18 +44,19 @@ void call_event_operation(std::string_view name, const Json& args, EventHub& eve
         }
     } else if (name == "emit") {
         std::optional<std::string> event = event_name(reader);
-        if (!event) return reply(Answer::error(reader.error()));
+        if (!event) return reply(reader.error());
         events.emit(*event, reader.value("payload"));
     } else if (name == "emit_to") {
         std::optional<std::string> label = target_label(reader);
         std::optional<std::string> event = event_name(reader);
-        if (!label || !event) return reply(Answer::error(reader.error()));
+        if (!label || !event) return reply(reader.error());
         // The page's window is the only one, so only it can be addressed.
         if (*label == window_label) events.emit(*event, reader.value("payload"));
     } else {
-        return reply(Answer::error("event." + std::string(name) + " is not supported"));
+        return reply(
+            Error{ErrorKind::unsupported, "event." + std::string(name) + " is not supported"});
     }
-    reply(Answer::value(nullptr));
+    reply(Json(nullptr));
 }
 
 }  // namespace ov

@@ -5,9 +5,9 @@
 // made before any of them runs.
 #include <string_view>
 
-#include "host/bridge/answer.hpp"
-#include "host/bridge/event_hub.hpp"
-#include "host/bridge/facilities.hpp"
+#include "host/core/answer.hpp"
+#include "host/core/facilities.hpp"
+#include "host/events/event_hub.hpp"
 
 namespace ov {
 

@@ -1,12 +1,13 @@
-#include "host/bridge/arguments.hpp"
 #include "host/bridge/facility_calls.hpp"
 #include "host/config/app_config.hpp"
+#include "host/core/arguments.hpp"
+#include "host/url/external_address.hpp"
 
 namespace ov {
 namespace {
 
-Answer outcome(MaybeError error) {
-    return error ? Answer::error(std::move(*error)) : Answer::value(nullptr);
+Answer outcome(Status status) {
+    return answer_of(std::move(status));
 }
 
 }  // namespace
@@ -15,25 +16,25 @@ void call_opener_operation(std::string_view name, const Json& args, LinkOpener& 
                            const Reply& reply) {
     ArgumentReader reader("opener." + std::string(name), args);
     if (name == "open_url") {
-        // The permission check has matched the address against the allowed schemes.
+        // The permission check has matched the address against the external schemes.
         std::optional<std::string> url = reader.string("url");
-        if (!url) return reply(Answer::error(reader.error()));
-        reply(outcome(opener.open_url(*url)));
+        if (!url) return reply(reader.error());
+        reply(outcome(opener.open_url(address_for_desktop(*url))));
     } else if (name == "reveal_item_in_dir") {
         std::optional<std::string> path = reader.string("path");
-        if (!path) return reply(Answer::error(reader.error()));
+        if (!path) return reply(reader.error());
         reply(outcome(opener.reveal(*path)));
     } else {
-        reply(Answer::error("opener." + std::string(name) + " is not supported"));
+        reply(Error{ErrorKind::unsupported, "opener." + std::string(name) + " is not supported"});
     }
 }
 
 void call_app_operation(std::string_view name, const Reply& reply) {
     const AppIdentity& identity = app_config.identity;
-    if (name == "name") return reply(Answer::value(std::string(identity.product_name)));
-    if (name == "version") return reply(Answer::value(std::string(identity.version)));
-    if (name == "identifier") return reply(Answer::value(std::string(identity.identifier)));
-    reply(Answer::error("app." + std::string(name) + " is not supported"));
+    if (name == "name") return reply(Json(std::string(identity.product_name)));
+    if (name == "version") return reply(Json(std::string(identity.version)));
+    if (name == "identifier") return reply(Json(std::string(identity.identifier)));
+    reply(Error{ErrorKind::unsupported, "app." + std::string(name) + " is not supported"});
 }
 
 }  // namespace ov

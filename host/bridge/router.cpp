@@ -4,6 +4,7 @@
 
 #include "host/bridge/facility_calls.hpp"
 #include "host/permissions/check.hpp"
+#include "host/permissions/grant.hpp"
 
 namespace ov {
 namespace {
@@ -19,6 +20,10 @@ Reply once(Reply reply) {
     };
 }
 
+Error malformed(const std::string& what) {
+    return Error{ErrorKind::invalid_argument, "malformed bridge message: " + what};
+}
+
 }  // namespace
 
 void BridgeRouter::handle(std::string_view message, const Caller& caller, Reply reply) {
@@ -26,40 +31,41 @@ void BridgeRouter::handle(std::string_view message, const Caller& caller, Reply 
     try {
         route(message, caller, answer);
     } catch (const std::exception& failure) {
-        answer(Answer::error(std::string("bridge call failed: ") + failure.what()));
+        answer(Error{ErrorKind::io, std::string("bridge call failed: ") + failure.what()});
     }
 }
 
 void BridgeRouter::route(std::string_view message, const Caller& caller, const Reply& reply) {
     Json call = Json::parse(message, nullptr, /*allow_exceptions=*/false);
     if (call.is_discarded() || !call.is_object()) {
-        return reply(Answer::error("malformed bridge message: expected a JSON object"));
+        return reply(malformed("expected a JSON object"));
     }
     const auto op = call.find("op");
     if (op == call.end() || !op->is_string()) {
-        return reply(Answer::error("malformed bridge message: `op` must be a string"));
+        return reply(malformed("`op` must be a string"));
     }
     const std::string operation = op->get<std::string>();
     Json args = call.contains("args") ? std::move(call["args"]) : Json::object();
     if (args.is_null()) args = Json::object();
     if (!args.is_object()) {
-        return reply(Answer::error("malformed bridge message: `args` of " + operation +
-                                   " must be an object"));
+        return reply(malformed("`args` of " + operation + " must be an object"));
     }
 
-    PermissionVerdict verdict =
-        check_permission(operation, caller.window_label, caller.origin, args);
-    if (verdict.verdict != Verdict::allowed) return reply(Answer::error(verdict.message));
+    Status permitted = check_permission(operation, caller.window_label, caller.origin, args);
+    if (!permitted.ok()) return reply(std::move(permitted).take_error());
 
-    if (dispatch_command(operation, args, services_.commands, reply)) return;
-    run_facility(operation, args, caller, reply);
+    const Operation classified = classify_operation(operation);
+    if (classified.command) {
+        dispatch_command(classified.name, args, services_.commands, reply);
+    } else {
+        run_facility(classified, args, caller, reply);
+    }
 }
 
-void BridgeRouter::run_facility(std::string_view operation, const Json& args, const Caller& caller,
+void BridgeRouter::run_facility(const Operation& operation, const Json& args, const Caller& caller,
                                 const Reply& reply) {
-    const auto dot = operation.find('.');
-    const std::string_view family = operation.substr(0, dot);
-    const std::string_view name = operation.substr(dot + 1);
+    const std::string_view family = operation.family;
+    const std::string_view name = operation.name;
     if (family == "window") {
         call_window_operation(name, args, services_.commands.window, reply);
     } else if (family == "event") {
@@ -74,7 +80,8 @@ void BridgeRouter::run_facility(std::string_view operation, const Json& args, co
         call_app_operation(name, reply);
     } else {
         // Granted to the page, but the page has no use for it and this host offers none.
-        reply(Answer::error(std::string(operation) + " is not supported by this host"));
+        reply(Error{ErrorKind::unsupported, std::string(family) + "." + std::string(name) +
+                                                " is not supported by this host"});
     }
 }
 

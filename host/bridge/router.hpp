@@ -5,16 +5,17 @@
 #include <string>
 #include <string_view>
 
-#include "host/bridge/answer.hpp"
-#include "host/bridge/event_hub.hpp"
-#include "host/bridge/facilities.hpp"
-#include "host/bridge/store_backend.hpp"
 #include "host/commands/dispatcher.hpp"
+#include "host/core/answer.hpp"
+#include "host/core/facilities.hpp"
+#include "host/core/store_backend.hpp"
+#include "host/events/event_hub.hpp"
+#include "host/permissions/grant.hpp"
 
 namespace ov {
 
 // Who sent a message: the label of its window and the origin of its document
-// ("app://localhost" for the application's page; see origin_of()).
+// ("app://localhost" for the application's page; see host/url/origin.hpp).
 struct Caller {
     std::string window_label;
     std::string origin;
@@ -41,7 +42,7 @@ class BridgeRouter {
 
   private:
     void route(std::string_view message, const Caller& caller, const Reply& reply);
-    void run_facility(std::string_view operation, const Json& args, const Caller& caller,
+    void run_facility(const Operation& operation, const Json& args, const Caller& caller,
                       const Reply& reply);
 
     BridgeServices services_;

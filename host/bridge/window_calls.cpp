@@ -1,5 +1,6 @@
-#include "host/bridge/arguments.hpp"
 #include "host/bridge/facility_calls.hpp"
+#include "host/core/arguments.hpp"
+#include "host/core/window_operations.hpp"
 
 namespace ov {
 namespace {
@@ -14,9 +15,9 @@ void set_theme(const Json& args, ShellWindow& window, const Reply& reply) {
                                    "\", expected \"light\", \"dark\" "
                                    "or null");
     }
-    if (reader.failed()) return reply(Answer::error(reader.error()));
+    if (reader.failed()) return reply(reader.error());
     window.set_theme(theme);
-    reply(Answer::value(nullptr));
+    reply(Json(nullptr));
 }
 
 }  // namespace
@@ -26,21 +27,22 @@ void call_window_operation(std::string_view name, const Json& args, ShellWindow&
     if (name == "set_title") {
         ArgumentReader reader(kOperationFamily + "set_title", args);
         std::optional<std::string> title = reader.string("title");
-        if (!title) return reply(Answer::error(reader.error()));
+        if (!title) return reply(reader.error());
         window.set_title(*title);
-        reply(Answer::value(nullptr));
+        reply(Json(nullptr));
     } else if (name == "set_theme") {
         set_theme(args, window, reply);
     } else if (name == "close") {
         window.close();
-        reply(Answer::value(nullptr));
+        reply(Json(nullptr));
     } else if (name == "get_all_windows") {
-        reply(Answer::value(Json::array({window.label()})));
-    } else if (std::optional<Json> value = window.query(name)) {
-        reply(Answer::value(std::move(*value)));
+        reply(Json(Json::array({window.label()})));
+    } else if (std::optional<Json> value =
+                   is_window_query(name) ? window.query(name) : std::nullopt) {
+        reply(Json(std::move(*value)));
     } else {
-        reply(Answer::error(kOperationFamily + std::string(name) +
-                            " is not supported by this window"));
+        reply(Error{ErrorKind::unsupported,
+                    kOperationFamily + std::string(name) + " is not supported by this window"});
     }
 }
 

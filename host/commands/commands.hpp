@@ -1,21 +1,19 @@
 #pragma once
-// The five commands the page calls by name. Each answers a JSON value or one error text.
+// The five commands the page calls by name. Each answers a JSON value or an error.
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "host/bridge/answer.hpp"
-#include "host/bridge/facilities.hpp"
+#include "host/core/answer.hpp"
+#include "host/core/facilities.hpp"
+#include "host/core/json.hpp"
 #include "host/files/opened_file.hpp"
 
 namespace ov {
 
-// True when `argument` names an existing regular file (symbolic links followed).
-bool names_regular_file(const std::string& argument);
-
-// The launch document: the first command-line argument (after the program name) that names
-// an existing regular file, as typed; otherwise the path stored by the last open-document
-// request, taken out of `opened`; otherwise null. Arguments that are not UTF-8 are skipped.
+// The launch document: the file the first command-line argument (after the program name)
+// that names one names (host/files/launch_file.hpp); otherwise the path stored by the last
+// open-document request, taken out of `opened`; otherwise null.
 Json get_cli_file(std::span<const std::string> arguments, OpenedFile& opened);
 
 // The whole file as one UTF-8 string (a byte-order mark kept, line ends untouched).

@@ -1,38 +1,26 @@
 #include "host/commands/dispatcher.hpp"
 
-#include <array>
-
-#include "host/bridge/arguments.hpp"
 #include "host/commands/commands.hpp"
+#include "host/core/arguments.hpp"
 
 namespace ov {
 namespace {
-
-constexpr std::array<std::string_view, 5> kCommandNames = {
-    "get_cli_file", "read_md_file", "read_file_base64", "print_page", "export_pdf"};
 
 // Decodes the `path` argument of `command`, or replies with the argument error.
 std::optional<std::string> path_argument(std::string_view command, const Json& args,
                                          const Reply& reply) {
     ArgumentReader reader(command, args);
     std::optional<std::string> path = reader.string("path");
-    if (!path) reply(Answer::error(reader.error()));
+    if (!path) reply(reader.error());
     return path;
 }
 
 }  // namespace
 
-bool is_command(std::string_view name) {
-    for (std::string_view command : kCommandNames) {
-        if (command == name) return true;
-    }
-    return false;
-}
-
 bool dispatch_command(std::string_view name, const Json& args, const CommandContext& context,
                       Reply reply) {
     if (name == "get_cli_file") {
-        reply(Answer::value(get_cli_file(context.arguments, context.opened)));
+        reply(Json(get_cli_file(context.arguments, context.opened)));
     } else if (name == "read_md_file") {
         if (auto path = path_argument(name, args, reply)) reply(read_md_file(*path));
     } else if (name == "read_file_base64") {

@@ -1,11 +1,12 @@
 #pragma once
-// Maps the five command names to their implementations, decoding their arguments.
+// Maps the five command names (host/permissions/grant.hpp) to their implementations,
+// decoding their arguments.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/bridge/answer.hpp"
-#include "host/bridge/facilities.hpp"
+#include "host/core/answer.hpp"
+#include "host/core/facilities.hpp"
 #include "host/files/opened_file.hpp"
 
 namespace ov {
@@ -16,9 +17,6 @@ struct CommandContext {
     OpenedFile& opened;
     ShellWindow& window;
 };
-
-// True for get_cli_file, read_md_file, read_file_base64, print_page and export_pdf.
-bool is_command(std::string_view name);
 
 // Runs the command `name` with the page's argument object and answers through `reply`.
 // Returns false, without replying, when `name` is not a command. The four synchronous

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "host/commands/commands.hpp"
-#include "host/commands/file_reading.hpp"
+#include "host/files/file_reader.hpp"
 
 namespace ov {
 namespace {
@@ -70,21 +70,22 @@ std::string base64_encode(std::string_view bytes) {
 }
 
 Answer read_md_file(const std::string& path) {
-    FileBytes read = read_whole_file(path);
-    if (auto* error = std::get_if<IoError>(&read)) return Answer::error(std::move(error->text));
-    auto& text = std::get<std::string>(read);
-    if (!is_utf8(text)) return Answer::error(path + ": stream did not contain valid UTF-8");
-    return Answer::value(std::move(text));
+    Result<std::string> read = read_whole_file(path);
+    if (!read.ok()) return std::move(read).take_error();
+    if (!is_utf8(read.value())) {
+        return Error{ErrorKind::invalid_data, path + ": stream did not contain valid UTF-8"};
+    }
+    return Json(std::move(read).take_value());
 }
 
 // The file is encoded as it is read: only the Base64 text is ever held whole.
 Answer read_file_base64(const std::string& path) {
     Base64Text text;
-    std::optional<IoError> failure = read_file_in_pieces(
+    Status read = read_file_in_pieces(
         path, FilePieces{[&text](std::size_t size) { text.expect(size); },
                          [&text](std::string_view piece) { text.append(piece); }});
-    if (failure) return Answer::error(std::move(failure->text));
-    return Answer::value(std::move(text).finish());
+    if (!read.ok()) return std::move(read).take_error();
+    return Json(std::move(text).finish());
 }
 
 }  // namespace ov

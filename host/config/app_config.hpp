@@ -1,7 +1,6 @@
 #pragma once
-// The application's constant configuration: identity, the one window, security and
-// packaging settings. Compiled in; nothing of it is read at run time or ever changed.
-#include <array>
+// The application's constant configuration: identity, the one window and the origin of its
+// page. Compiled in; nothing of it is read at run time or ever changed.
 #include <string_view>
 
 namespace ov {
@@ -19,7 +18,6 @@ struct AppIdentity {
     // Reverse-domain name; also the name of the per-user data folder.
     std::string_view identifier;
     std::string_view description;
-    std::string_view author;
 };
 
 struct WindowConfig {
@@ -28,46 +26,23 @@ struct WindowConfig {
     std::string_view title;
     double inner_width;
     double inner_height;
-    bool centered;
     bool resizable;
-    bool maximizable;
-    bool minimizable;
-    bool closable;
-    bool visible;
-    bool focused;
-    bool focusable;
     bool decorations;
-    bool shadow;
-    bool fullscreen;
-    bool maximized;
-    bool transparent;
-    bool always_on_top;
-    bool always_on_bottom;
-    bool visible_on_all_workspaces;
-    bool content_protected;
-    bool skip_taskbar;
-    bool webview_zoom_hotkeys;  // off: the page zooms its content itself
-    bool take_dropped_files;    // dropped files never make the webview navigate away
-    bool link_previews;
 };
 
-struct SecurityConfig {
-    std::string_view app_scheme;  // serves the embedded page
-    std::string_view app_host;
-    std::string_view app_origin;   // the only origin that may call facility operations
-    std::string_view file_scheme;  // serves the user's files to the page
-    std::string_view file_scope;   // glob of the paths the file scheme may serve
-};
-
-struct BundleConfig {
-    std::array<std::string_view, 5> icons;
+// Where the page comes from, and the one origin that may call the host.
+struct OriginConfig {
+    std::string_view app_scheme;    // serves the embedded page
+    std::string_view asset_scheme;  // serves the user's files to the page
+    std::string_view host;          // the host of both schemes
+    std::string_view app_origin;    // app_scheme://host
+    std::string_view entry_url;     // app_origin/entry_document: what the window loads
 };
 
 struct AppConfig {
     AppIdentity identity;
     WindowConfig window;
-    SecurityConfig security;
-    BundleConfig bundle;
+    OriginConfig origin;
 };
 
 inline constexpr AppConfig app_config{
@@ -78,7 +53,6 @@ inline constexpr AppConfig app_config{
             .semantic_version = {0, 1, 3},
             .identifier = "cz.ovmdviewer.Viewer",
             .description = "Multiplatformní prohlížeč Markdown souborů (macOS + Windows)",
-            .author = "ov-md-viewer developers",
         },
     .window =
         {
@@ -87,41 +61,24 @@ inline constexpr AppConfig app_config{
             .title = "Markdown Viewer",
             .inner_width = 1000.0,
             .inner_height = 760.0,
-            .centered = false,
             .resizable = true,
-            .maximizable = true,
-            .minimizable = true,
-            .closable = true,
-            .visible = true,
-            .focused = true,
-            .focusable = true,
             .decorations = true,
-            .shadow = true,
-            .fullscreen = false,
-            .maximized = false,
-            .transparent = false,
-            .always_on_top = false,
-            .always_on_bottom = false,
-            .visible_on_all_workspaces = false,
-            .content_protected = false,
-            .skip_taskbar = false,
-            .webview_zoom_hotkeys = false,
-            .take_dropped_files = true,
-            .link_previews = true,
         },
-    .security =
+    .origin =
         {
             .app_scheme = "app",
-            .app_host = "localhost",
+            .asset_scheme = "asset",
+            .host = "localhost",
             .app_origin = "app://localhost",
-            .file_scheme = "asset",
-            .file_scope = "**",
-        },
-    .bundle =
-        {
-            .icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
-                      "icons/icon.icns", "icons/icon.ico"},
+            .entry_url = "app://localhost/index.html",
         },
 };
+
+// The names the rest of the host uses.
+inline constexpr std::string_view kAppScheme = app_config.origin.app_scheme;
+inline constexpr std::string_view kAssetScheme = app_config.origin.asset_scheme;
+inline constexpr std::string_view kSchemeHost = app_config.origin.host;
+inline constexpr std::string_view kAppOrigin = app_config.origin.app_origin;
+inline constexpr std::string_view kAppEntryUrl = app_config.origin.entry_url;
 
 }  // namespace ov

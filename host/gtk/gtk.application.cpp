@@ -4,20 +4,18 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/assets/asset_table.hpp"
 #include "host/assets/embedded_asset.hpp"
-#include "host/bridge/event_hub.hpp"
 #include "host/bridge/router.hpp"
-#include "host/bridge/store_backend.hpp"
-#include "host/commands/commands.hpp"
 #include "host/commands/dispatcher.hpp"
 #include "host/config/app_config.hpp"
-#include "host/files/file_url.hpp"
+#include "host/core/store_backend.hpp"
+#include "host/events/event_hub.hpp"
+#include "host/files/launch_file.hpp"
 #include "host/files/opened_file.hpp"
 #include "host/gtk/gtk.app_icon.hpp"
 #include "host/gtk/gtk.automation.hpp"
@@ -32,6 +30,7 @@
 #include "host/gtk/gtk.script_reply.hpp"
 #include "host/gtk/gtk.window_proxy.hpp"
 #include "host/menu/menu_model.hpp"
+#include "host/url/file_url.hpp"
 
 namespace ov::gtk {
 namespace {
@@ -94,8 +93,9 @@ GObjectPtr<GtkApplication> Application::create_application(bool unique) const {
 bool Application::forwarded_to_running_instance(GtkApplication* app, char* program) {
     if (!g_application_get_is_remote(G_APPLICATION(app))) return false;
     std::vector<std::string> files;
-    std::copy_if(arguments_.begin(), arguments_.end(), std::back_inserter(files),
-                 names_regular_file);
+    for (const std::string& argument : arguments_) {
+        if (auto file = launch_file_of(argument)) files.push_back(std::move(*file));
+    }
     // "--" keeps file names that start with "-" from being read as options.
     std::vector<char*> forwarded = {program, const_cast<char*>("--")};
     for (std::string& file : files) forwarded.push_back(file.data());

@@ -6,16 +6,16 @@
 
 namespace ov::gtk {
 
-MaybeError GtkLinkOpener::open_url(const std::string& url) {
+Status GtkLinkOpener::open_url(const std::string& url) {
     GError* raw = nullptr;
     if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &raw)) {
         GErrorPtr error(raw);
-        return std::string(error ? error->message : "cannot open address");
+        return Error{ErrorKind::io, error ? error->message : "cannot open address"};
     }
-    return std::nullopt;
+    return {};
 }
 
-MaybeError GtkLinkOpener::reveal(const std::string& path) {
+Status GtkLinkOpener::reveal(const std::string& path) {
     GObjectPtr<GFile> file = adopt(g_file_new_for_path(path.c_str()));
     GCharPtr uri(g_file_get_uri(file.get()));
 
@@ -33,11 +33,11 @@ MaybeError GtkLinkOpener::reveal(const std::string& path) {
         GErrorPtr call_error(raw);
         if (result) {
             g_variant_unref(result);
-            return std::nullopt;
+            return {};
         }
     }
     GObjectPtr<GFile> parent = adopt(g_file_get_parent(file.get()));
-    if (!parent) return std::string("cannot reveal ") + path;
+    if (!parent) return Error{ErrorKind::not_found, "cannot reveal " + path};
     GCharPtr parent_uri(g_file_get_uri(parent.get()));
     return open_url(parent_uri.get());
 }

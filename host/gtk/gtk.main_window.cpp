@@ -5,8 +5,8 @@
 #include "host/assets/embedded_asset.hpp"
 #include "host/config/app_config.hpp"
 #include "host/navigation/navigation_policy.hpp"
-#include "host/permissions/check.hpp"
-#include "host/schemes/scheme_names.hpp"
+#include "host/url/external_address.hpp"
+#include "host/url/origin.hpp"
 
 namespace ov::gtk {
 namespace {
@@ -143,8 +143,9 @@ gboolean MainWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision*
             break;
         case NavigationVerdict::open_externally:
             webkit_policy_decision_ignore(decision);
-            if (MaybeError error = self->opener_.open_url(target)) {
-                g_printerr("ov-md-viewer: cannot open %s: %s\n", target, error->c_str());
+            if (Status opened = self->opener_.open_url(address_for_desktop(target)); !opened.ok()) {
+                g_printerr("ov-md-viewer: cannot open %s: %s\n", target,
+                           opened.error().text.c_str());
             }
             break;
         case NavigationVerdict::refuse:
@@ -214,17 +215,17 @@ void MainWindow::close() {
     if (window_) gtk_window_close(window_);
 }
 
-MaybeError MainWindow::print_page() {
+Status MainWindow::print_page() {
     if (!window_ || !view_ || gtk_widget_in_destruction(GTK_WIDGET(window_))) {
-        return std::string("the window is closing and cannot print");
+        return Error{ErrorKind::io, "the window is closing and cannot print"};
     }
     printer_.start_print_dialog(view_, window_);
-    return std::nullopt;
+    return {};
 }
 
-void MainWindow::export_pdf(const std::string& path, std::function<void(MaybeError)> done) {
+void MainWindow::export_pdf(const std::string& path, std::function<void(Status)> done) {
     if (!view_) {
-        done(std::string("the window is closing and cannot export"));
+        done(Error{ErrorKind::io, "the window is closing and cannot export"});
         return;
     }
     printer_.export_pdf(view_, path, std::move(done));

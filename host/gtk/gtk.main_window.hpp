@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "host/bridge/facilities.hpp"
+#include "host/core/facilities.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
 #include "host/gtk/gtk.printing.hpp"
 
@@ -43,8 +43,8 @@ class MainWindow final : public ShellWindow {
     void set_title(const std::string& title) override;
     void set_theme(const std::optional<std::string>& theme) override;
     void close() override;
-    MaybeError print_page() override;
-    void export_pdf(const std::string& path, std::function<void(MaybeError)> done) override;
+    Status print_page() override;
+    void export_pdf(const std::string& path, std::function<void(Status)> done) override;
 
   private:
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "host/bridge/facilities.hpp"
+#include "host/core/facilities.hpp"
 
 namespace ov::gtk {
 

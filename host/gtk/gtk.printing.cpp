@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "host/commands/file_reading.hpp"
+#include "host/core/os_error.hpp"
 
 namespace ov::gtk {
 namespace {
@@ -35,13 +35,13 @@ struct DialogJob {
 struct ExportJob {
     std::string path;
     std::string temp_path;
-    std::function<void(MaybeError)> done;
+    std::function<void(Status)> done;
     bool failed = false;
     std::string error;
 };
 
-std::string os_error(const std::string& subject, int code) {
-    return subject + ": " + os_error_text(code);
+Error export_error(std::string text) {
+    return Error{ErrorKind::io, std::move(text)};
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ void Printer::start_print_dialog(WebKitWebView* view, GtkWindow* parent) {
 }
 
 void Printer::export_pdf(WebKitWebView* view, const std::string& path,
-                         std::function<void(MaybeError)> done) {
+                         std::function<void(Status)> done) {
     // Print into a temporary file beside the target and rename it when the job has
     // finished, so a failed export never leaves a half-written PDF at `path`.
     GCharPtr folder(g_path_get_dirname(path.c_str()));
@@ -102,7 +102,8 @@ void Printer::export_pdf(WebKitWebView* view, const std::string& path,
     GErrorPtr uri_error(raw);
     if (!uri) {
         g_unlink(temp_template.c_str());
-        done(path + ": " + (uri_error ? uri_error->message : "invalid path"));
+        done(Error{ErrorKind::invalid_argument,
+                   path + ": " + (uri_error ? uri_error->message : "invalid path")});
         return;
     }
 
@@ -129,16 +130,16 @@ void Printer::export_pdf(WebKitWebView* view, const std::string& path,
     g_signal_connect(
         operation, "finished", G_CALLBACK(+[](WebKitPrintOperation* self, gpointer data) {
             auto* finished_job = static_cast<ExportJob*>(data);
-            MaybeError result;
+            Status result;
             GStatBuf info;
             if (finished_job->failed) {
-                result = finished_job->path + ": " + finished_job->error;
+                result = export_error(finished_job->path + ": " + finished_job->error);
             } else if (g_stat(finished_job->temp_path.c_str(), &info) != 0 || info.st_size == 0) {
-                result = finished_job->path + ": the PDF was not written";
+                result = export_error(finished_job->path + ": the PDF was not written");
             } else if (g_rename(finished_job->temp_path.c_str(), finished_job->path.c_str()) != 0) {
                 result = os_error(finished_job->path, errno);
             }
-            if (result) g_unlink(finished_job->temp_path.c_str());
+            if (!result.ok()) g_unlink(finished_job->temp_path.c_str());
             auto report = std::move(finished_job->done);
             g_object_unref(self);  // the operation was kept alive for this signal
             report(std::move(result));

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "host/bridge/facilities.hpp"
+#include "host/core/facilities.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
 
 namespace ov::gtk {
@@ -20,8 +20,7 @@ class Printer {
 
     // Writes the PDF of `view` to `path` on A4 without any dialog; `done` gets nothing on
     // success or the error text. The file appears only once it is complete.
-    void export_pdf(WebKitWebView* view, const std::string& path,
-                    std::function<void(MaybeError)> done);
+    void export_pdf(WebKitWebView* view, const std::string& path, std::function<void(Status)> done);
 
   private:
     // Shared for the application's life, so the dialog remembers the user's choices.

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "host/config/app_config.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
 #include "host/schemes/app_scheme.hpp"
 #include "host/schemes/asset_scheme.hpp"
-#include "host/schemes/scheme_names.hpp"
 
 namespace ov::gtk {
 namespace {

@@ -46,7 +46,7 @@ void send_answer(WebKitScriptMessageReply* reply, JSCContext* context, Answer an
         GObjectPtr<JSCValue> value = json_value(context, std::move(answer).take_value());
         jsc_value_object_set_property(envelope.get(), "ok", value.get());
     } else {
-        GObjectPtr<JSCValue> text = string_value(context, answer.error());
+        GObjectPtr<JSCValue> text = string_value(context, answer.error().text);
         jsc_value_object_set_property(envelope.get(), "err", text.get());
     }
     webkit_script_message_reply_return_value(reply, envelope.get());

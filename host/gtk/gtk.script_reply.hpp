@@ -2,7 +2,7 @@
 // Turns a bridge answer into the value that settles the page's postMessage promise.
 #include <webkit2/webkit2.h>
 
-#include "host/bridge/answer.hpp"
+#include "host/core/answer.hpp"
 
 namespace ov::gtk {
 

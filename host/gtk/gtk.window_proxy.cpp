@@ -4,8 +4,10 @@
 
 namespace ov::gtk {
 namespace {
-constexpr const char* kNoWindow = "the window main does not exist";
+Error no_window() {
+    return Error{ErrorKind::io, "the window main does not exist"};
 }
+}  // namespace
 
 std::string WindowProxy::label() const {
     return std::string(app_config.window.label);
@@ -28,16 +30,16 @@ void WindowProxy::close() {
     if (MainWindow* window = window_()) window->close();
 }
 
-MaybeError WindowProxy::print_page() {
+Status WindowProxy::print_page() {
     MainWindow* window = window_();
-    return window ? window->print_page() : MaybeError(kNoWindow);
+    return window ? window->print_page() : no_window();
 }
 
-void WindowProxy::export_pdf(const std::string& path, std::function<void(MaybeError)> done) {
+void WindowProxy::export_pdf(const std::string& path, std::function<void(Status)> done) {
     if (MainWindow* window = window_()) {
         window->export_pdf(path, std::move(done));
     } else {
-        done(std::string(kNoWindow));
+        done(no_window());
     }
 }
 

@@ -3,7 +3,7 @@
 // the window as gone afterwards (or before it is created).
 #include <functional>
 
-#include "host/bridge/facilities.hpp"
+#include "host/core/facilities.hpp"
 #include "host/gtk/gtk.main_window.hpp"
 
 namespace ov::gtk {
@@ -17,8 +17,8 @@ class WindowProxy final : public ShellWindow {
     void set_title(const std::string& title) override;
     void set_theme(const std::optional<std::string>& theme) override;
     void close() override;
-    MaybeError print_page() override;
-    void export_pdf(const std::string& path, std::function<void(MaybeError)> done) override;
+    Status print_page() override;
+    void export_pdf(const std::string& path, std::function<void(Status)> done) override;
 
   private:
     std::function<MainWindow*()> window_;

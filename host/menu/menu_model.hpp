@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/bridge/event_hub.hpp"
+#include "host/events/event_hub.hpp"
 
 namespace ov {
 

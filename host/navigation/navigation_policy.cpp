@@ -1,11 +1,11 @@
 #include "host/navigation/navigation_policy.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <string>
 
-#include "host/schemes/scheme_names.hpp"
+#include "host/config/app_config.hpp"
+#include "host/url/external_address.hpp"
 
 namespace ov {
 namespace {
@@ -28,14 +28,6 @@ bool is_app_page(std::string_view uri) {
 }
 
 }  // namespace
-
-bool is_external_address(std::string_view uri) {
-    static constexpr std::array<std::string_view, 4> kSchemes = {
-        "http:", "https:", "mailto:", "tel:"};
-    return std::any_of(kSchemes.begin(), kSchemes.end(), [&](std::string_view scheme) {
-        return starts_with_ignoring_case(uri, scheme);
-    });
-}
 
 NavigationVerdict decide_navigation(std::string_view target_uri, std::string_view current_uri,
                                     NavigationKind kind) {

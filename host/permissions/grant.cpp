@@ -1,86 +1,29 @@
 #include "host/permissions/grant.hpp"
 
+#include <algorithm>
+#include <array>
+
+#include "host/core/window_operations.hpp"
+
 namespace ov {
 namespace {
 
 using Name = std::string_view;
 
+template <std::size_t A, std::size_t B>
+constexpr std::array<Name, A + B> joined(const std::array<Name, A>& a,
+                                         const std::array<Name, B>& b) {
+    std::array<Name, A + B> all{};
+    std::copy(a.begin(), a.end(), all.begin());
+    std::copy(b.begin(), b.end(), all.begin() + A);
+    return all;
+}
+
 constexpr Name kEventGranted[] = {"listen", "unlisten", "emit", "emit_to"};
 
 // Read-only queries, and exactly three changes: title, theme, close.
-constexpr Name kWindowGranted[] = {"get_all_windows",
-                                   "scale_factor",
-                                   "inner_position",
-                                   "outer_position",
-                                   "inner_size",
-                                   "outer_size",
-                                   "is_fullscreen",
-                                   "is_minimized",
-                                   "is_maximized",
-                                   "is_focused",
-                                   "is_decorated",
-                                   "is_resizable",
-                                   "is_maximizable",
-                                   "is_minimizable",
-                                   "is_closable",
-                                   "is_visible",
-                                   "is_enabled",
-                                   "is_always_on_top",
-                                   "title",
-                                   "theme",
-                                   "current_monitor",
-                                   "primary_monitor",
-                                   "available_monitors",
-                                   "monitor_from_point",
-                                   "cursor_position",
-                                   "set_title",
-                                   "set_theme",
-                                   "close"};
-constexpr Name kWindowNotGranted[] = {"create",
-                                      "center",
-                                      "request_user_attention",
-                                      "set_resizable",
-                                      "set_maximizable",
-                                      "set_minimizable",
-                                      "set_closable",
-                                      "maximize",
-                                      "unmaximize",
-                                      "toggle_maximize",
-                                      "internal_toggle_maximize",
-                                      "minimize",
-                                      "unminimize",
-                                      "show",
-                                      "hide",
-                                      "destroy",
-                                      "set_decorations",
-                                      "set_shadow",
-                                      "set_effects",
-                                      "set_always_on_top",
-                                      "set_always_on_bottom",
-                                      "set_content_protected",
-                                      "set_size",
-                                      "set_min_size",
-                                      "set_max_size",
-                                      "set_size_constraints",
-                                      "set_position",
-                                      "set_fullscreen",
-                                      "set_focus",
-                                      "set_enabled",
-                                      "set_icon",
-                                      "set_skip_taskbar",
-                                      "set_cursor_grab",
-                                      "set_cursor_visible",
-                                      "set_cursor_icon",
-                                      "set_cursor_position",
-                                      "set_ignore_cursor_events",
-                                      "start_dragging",
-                                      "start_resize_dragging",
-                                      "set_progress_bar",
-                                      "set_badge_count",
-                                      "set_overlay_icon",
-                                      "set_title_bar_style",
-                                      "set_visible_on_all_workspaces",
-                                      "set_background_color"};
+constexpr auto kWindowGranted = joined(kWindowQueries, kWindowChanges);
+constexpr auto kWindowNotGranted = kWindowRefused;
 
 constexpr Name kWebviewGranted[] = {"get_all_webviews", "webview_position", "webview_size"};
 constexpr Name kWebviewNotGranted[] = {"create_webview",
@@ -184,16 +127,34 @@ constexpr FamilyGrant kGrants[] = {
     {"window_state", {}, kWindowStateNotGranted},
 };
 
-constexpr Name kOpenUrlPrefixes[] = {"mailto:", "tel:", "http://", "https://"};
-
 }  // namespace
 
 std::span<const FamilyGrant> facility_grants() {
     return kGrants;
 }
 
-std::span<const std::string_view> open_url_prefixes() {
-    return kOpenUrlPrefixes;
+Operation classify_operation(std::string_view operation) {
+    const auto is = [](std::string_view wanted) {
+        return [wanted](Name n) { return n == wanted; };
+    };
+    if (std::any_of(kCommandNames.begin(), kCommandNames.end(), is(operation))) {
+        return Operation{true, {}, operation, Grant::granted};
+    }
+    const auto dot = operation.find('.');
+    if (dot == std::string_view::npos) return Operation{};
+    Operation classified{false, operation.substr(0, dot), operation.substr(dot + 1),
+                         Grant::unknown};
+    for (const FamilyGrant& grant : kGrants) {
+        if (grant.family != classified.family) continue;
+        if (std::any_of(grant.granted.begin(), grant.granted.end(), is(classified.name))) {
+            classified.grant = Grant::granted;
+        } else if (std::any_of(grant.not_granted.begin(), grant.not_granted.end(),
+                               is(classified.name))) {
+            classified.grant = Grant::not_granted;
+        }
+        break;
+    }
+    return classified;
 }
 
 }  // namespace ov

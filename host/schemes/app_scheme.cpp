@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "host/files/percent.hpp"
 #include "host/schemes/content_type.hpp"
 #include "host/schemes/page_policy.hpp"
+#include "host/url/percent.hpp"
 
 namespace ov {
 

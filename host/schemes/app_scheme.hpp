@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "host/assets/asset_table.hpp"
+#include "host/config/app_config.hpp"
 #include "host/schemes/response.hpp"
-#include "host/schemes/scheme_names.hpp"
 
 namespace ov {
 

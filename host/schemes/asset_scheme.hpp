@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "host/config/app_config.hpp"
 #include "host/schemes/response.hpp"
-#include "host/schemes/scheme_names.hpp"
 
 namespace ov {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/bridge/facilities.hpp"
+#include "host/core/facilities.hpp"
 
 namespace ov::test {
 
@@ -19,8 +19,8 @@ class MockShellWindow : public ShellWindow {
     MOCK_METHOD(void, set_title, (const std::string& title), (override));
     MOCK_METHOD(void, set_theme, (const std::optional<std::string>& theme), (override));
     MOCK_METHOD(void, close, (), (override));
-    MOCK_METHOD(MaybeError, print_page, (), (override));
-    MOCK_METHOD(void, export_pdf, (const std::string& path, std::function<void(MaybeError)> done),
+    MOCK_METHOD(Status, print_page, (), (override));
+    MOCK_METHOD(void, export_pdf, (const std::string& path, std::function<void(Status)> done),
                 (override));
 };
 
@@ -52,13 +52,13 @@ class FakeDialogs : public DialogFacility {
 
 class FakeOpener : public LinkOpener {
   public:
-    MaybeError open_url(const std::string& url) override {
+    Status open_url(const std::string& url) override {
         urls.push_back(url);
-        return std::nullopt;
+        return {};
     }
-    MaybeError reveal(const std::string& path) override {
+    Status reveal(const std::string& path) override {
         revealed.push_back(path);
-        return std::nullopt;
+        return {};
     }
     std::vector<std::string> urls;
     std::vector<std::string> revealed;

@@ -27,7 +27,8 @@ class Router : public ::testing::Test {
         AnswerLog log;
         router.handle(text, caller, log.reply());
         EXPECT_EQ(log.answers.size(), 1u) << text;
-        return log.answers.empty() ? Answer::error("no answer") : log.answers.front();
+        return log.answers.empty() ? Answer(Error{ErrorKind::io, "no answer"})
+                                   : log.answers.front();
     }
 
     test::TempDir dir;
@@ -48,7 +49,7 @@ class Router : public ::testing::Test {
 TEST_F(Router, CommandsRunWithoutAGrant) {
     const std::string doc = dir.write("doc.md", "# Doc\n");
     const Answer answer = call(message("read_md_file", {{"path", doc}}));
-    ASSERT_TRUE(answer.ok()) << answer.error();
+    ASSERT_TRUE(answer.ok()) << answer.error().text;
     EXPECT_EQ(answer.value(), "# Doc\n");
 }
 
@@ -57,14 +58,14 @@ TEST_F(Router, CommandsRefuseForeignContent) {
     const Answer answer =
         call(message("read_md_file", {{"path", doc}}), Caller{"main", "https://example.com"});
     EXPECT_FALSE(answer.ok());
-    EXPECT_THAT(answer.error(), ::testing::HasSubstr("read_md_file not allowed"));
+    EXPECT_THAT(answer.error().text, ::testing::HasSubstr("read_md_file not allowed"));
 }
 
 TEST_F(Router, RefusedOperationsNeverReachTheFacilities) {
     for (const char* op :
          {"window.maximize", "window.set_size", "window.hide", "window_state.save_window_state"}) {
         const Answer answer = call(message(op));
-        EXPECT_THAT(answer.error(), ::testing::HasSubstr(std::string(op) + " not allowed"));
+        EXPECT_THAT(answer.error().text, ::testing::HasSubstr(std::string(op) + " not allowed"));
     }
     EXPECT_FALSE(
         call(message("window.set_title", {{"title", "x"}}), {"main", "asset://localhost"}).ok());
@@ -85,13 +86,13 @@ TEST_F(Router, MalformedMessagesAreAnsweredWithAnError) {
                              "{\"op\":5}", "{\"op\":\"read_md_file\",\"args\":[1]}"}) {
         const Answer answer = call(text);
         EXPECT_FALSE(answer.ok()) << text;
-        EXPECT_FALSE(answer.error().empty()) << text;
+        EXPECT_FALSE(answer.error().text.empty()) << text;
     }
 }
 
 TEST_F(Router, UnknownOperationIsNotFound) {
-    EXPECT_EQ(call(message("fs.read_file")).error(), "command fs.read_file not found");
-    EXPECT_EQ(call(message("open_file")).error(), "command open_file not found");
+    EXPECT_EQ(call(message("fs.read_file")).error().text, "command fs.read_file not found");
+    EXPECT_EQ(call(message("open_file")).error().text, "command open_file not found");
 }
 
 TEST_F(Router, EventsReachThePageOnlyWhileItListens) {
@@ -135,9 +136,9 @@ TEST_F(Router, EventsReachThePageOnlyWhileItListens) {
 }
 
 TEST_F(Router, EventCallsCheckTheirArguments) {
-    EXPECT_THAT(call(message("event.listen", {{"event", "open-file"}})).error(),
+    EXPECT_THAT(call(message("event.listen", {{"event", "open-file"}})).error().text,
                 ::testing::HasSubstr("`id`"));
-    EXPECT_THAT(call(message("event.listen", {{"event", "a b"}, {"id", 1}})).error(),
+    EXPECT_THAT(call(message("event.listen", {{"event", "a b"}, {"id", 1}})).error().text,
                 ::testing::HasSubstr("`event`"));
     EXPECT_FALSE(events.has_listener("a b"));
 }
@@ -153,25 +154,25 @@ TEST_F(Router, WindowOperationsReachTheWindow) {
     EXPECT_TRUE(call(message("window.set_title", {{"title", "notes.md — Markdown Viewer"}})).ok());
     EXPECT_TRUE(call(message("window.set_theme", {{"theme", "dark"}})).ok());
     EXPECT_TRUE(call(message("window.set_theme", {{"theme", nullptr}})).ok());
-    EXPECT_THAT(call(message("window.set_theme", {{"theme", "blue"}})).error(),
+    EXPECT_THAT(call(message("window.set_theme", {{"theme", "blue"}})).error().text,
                 ::testing::HasSubstr("`theme`"));
-    EXPECT_THAT(call(message("window.set_title")).error(), ::testing::HasSubstr("`title`"));
+    EXPECT_THAT(call(message("window.set_title")).error().text, ::testing::HasSubstr("`title`"));
     EXPECT_EQ(call(message("window.is_maximized")).value(), false);
     EXPECT_FALSE(call(message("window.cursor_position")).ok());
     EXPECT_TRUE(call(message("window.close")).ok());
 }
 
 TEST_F(Router, ExportPdfAnswersWhenTheWindowIsDone) {
-    std::function<void(MaybeError)> done;
+    std::function<void(Status)> done;
     EXPECT_CALL(window, export_pdf("/out/doc.pdf", _))
-        .WillOnce([&](const std::string&, std::function<void(MaybeError)> callback) {
+        .WillOnce([&](const std::string&, std::function<void(Status)> callback) {
             done = std::move(callback);
         });
     AnswerLog log;
     router.handle(message("export_pdf", {{"path", "/out/doc.pdf"}}), kPage, log.reply());
     EXPECT_TRUE(log.answers.empty());
     ASSERT_TRUE(done);
-    done(std::nullopt);
+    done(Status());
     ASSERT_EQ(log.answers.size(), 1u);
     EXPECT_EQ(log.answers[0].value(), nullptr);
 }
@@ -201,7 +202,7 @@ TEST_F(Router, SaveDialogGetsTheOptionsAndAnswersWhenClosed) {
     ASSERT_EQ(log.answers.size(), 2u);
     EXPECT_EQ(log.answers[1].value(), nullptr);
 
-    EXPECT_THAT(call(message("dialog.save", {{"filters", {{{"name", "PDF"}}}}})).error(),
+    EXPECT_THAT(call(message("dialog.save", {{"filters", {{{"name", "PDF"}}}}})).error().text,
                 ::testing::HasSubstr("`filters`"));
 }
 
@@ -237,7 +238,7 @@ TEST_F(Router, MessageDialogAnswersOnceClosed) {
 }
 
 TEST_F(Router, StoreCallsReachTheStoreBackend) {
-    EXPECT_EQ(call(message("store.load", {{"path", "settings.json"}})).error(),
+    EXPECT_EQ(call(message("store.load", {{"path", "settings.json"}})).error().text,
               "settings store is not available");
 }
 

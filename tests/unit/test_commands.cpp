@@ -91,11 +91,11 @@ TEST(ReadMdFile, AnswersValidUtf8UnchangedAndRejectsTheRest) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.write("doc.md", c.content);
         const Answer answer = read_md_file(path);
-        ASSERT_EQ(answer.ok(), c.valid) << answer.error();
+        ASSERT_EQ(answer.ok(), c.valid) << answer.error().text;
         if (c.valid) {
             EXPECT_EQ(answer.value(), c.content);
         } else {
-            EXPECT_EQ(answer.error(), path + ": stream did not contain valid UTF-8");
+            EXPECT_EQ(answer.error().text, path + ": stream did not contain valid UTF-8");
         }
     }
 }
@@ -113,10 +113,11 @@ TEST(FileCommands, SystemErrorsNameThePathAsPassedAndTheOsError) {
     const std::string missing = dir.path() + "/x.md";
     const std::string relative_missing = "no-such-dir/x.md";
     for (const auto& command : {read_md_file, read_file_base64}) {
-        EXPECT_EQ(command(missing).error(), missing + ": No such file or directory (os error 2)");
-        EXPECT_EQ(command(relative_missing).error(),
+        EXPECT_EQ(command(missing).error().text,
+                  missing + ": No such file or directory (os error 2)");
+        EXPECT_EQ(command(relative_missing).error().text,
                   relative_missing + ": No such file or directory (os error 2)");
-        EXPECT_EQ(command(dir.path()).error(), dir.path() + ": Is a directory (os error 21)");
+        EXPECT_EQ(command(dir.path()).error().text, dir.path() + ": Is a directory (os error 21)");
     }
 }
 
@@ -134,7 +135,7 @@ TEST(ReadFileBase64, MatchesTheRfc4648Vectors) {
     TempDir dir;
     for (const auto& [bytes, encoded] : vectors) {
         const Answer answer = read_file_base64(dir.write("v.bin", bytes));
-        ASSERT_TRUE(answer.ok()) << answer.error();
+        ASSERT_TRUE(answer.ok()) << answer.error().text;
         EXPECT_EQ(answer.value(), encoded) << "for \"" << bytes << "\"";
     }
 }
@@ -148,7 +149,7 @@ TEST(ReadFileBase64, EveryByteValueRoundTrips) {
     for (std::size_t length : {std::size_t{256}, all_bytes.size() - 1}) {
         const std::string bytes = all_bytes.substr(0, length);
         const Answer answer = read_file_base64(dir.write("all.bin", bytes));
-        ASSERT_TRUE(answer.ok()) << answer.error();
+        ASSERT_TRUE(answer.ok()) << answer.error().text;
         const std::string text = answer.value().get<std::string>();
         EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
         gsize decoded_length = 0;
@@ -171,7 +172,7 @@ TEST(ReadFileBase64, LongFilesMatchTheOneShotEncoding) {
     for (std::size_t length : {kMiB - 1, kMiB, kMiB + 1, kMiB + 2, bytes.size()}) {
         const std::string content = bytes.substr(0, length);
         const Answer answer = read_file_base64(dir.write("long.bin", content));
-        ASSERT_TRUE(answer.ok()) << answer.error();
+        ASSERT_TRUE(answer.ok()) << answer.error().text;
         g_autofree gchar* expected =
             g_base64_encode(reinterpret_cast<const guchar*>(content.data()), content.size());
         EXPECT_EQ(answer.value(), expected) << length << " bytes";
@@ -181,7 +182,7 @@ TEST(ReadFileBase64, LongFilesMatchTheOneShotEncoding) {
 TEST(ReadFileBase64, FilesThatReportNoSizeAreReadWhole) {
     // Files under /proc report a size of 0 but have content.
     const Answer answer = read_file_base64("/proc/self/status");
-    ASSERT_TRUE(answer.ok()) << answer.error();
+    ASSERT_TRUE(answer.ok()) << answer.error().text;
     gsize length = 0;
     g_autofree guchar* decoded =
         g_base64_decode(answer.value().get<std::string>().c_str(), &length);

@@ -32,7 +32,7 @@ class Dispatcher : public ::testing::Test {
 
 TEST_F(Dispatcher, RunsEachCommandOrRejectsItsArguments) {
     const std::string doc = dir.write("doc.md", "# Hi\n");
-    ON_CALL(window, print_page()).WillByDefault(Return(std::nullopt));
+    ON_CALL(window, print_page()).WillByDefault(Return(Status()));
     const DispatchCase cases[] = {
         {"get_cli_file", Json::object(), true, nullptr, ""},
         {"read_md_file", {{"path", doc}}, true, "# Hi\n", ""},
@@ -64,11 +64,11 @@ TEST_F(Dispatcher, RunsEachCommandOrRejectsItsArguments) {
         ASSERT_TRUE(dispatch_command(c.name, c.args, context, log.reply()));
         ASSERT_EQ(log.answers.size(), 1u);
         const Answer& answer = log.answers.front();
-        ASSERT_EQ(answer.ok(), c.ok) << answer.error();
+        ASSERT_EQ(answer.ok(), c.ok) << answer.error().text;
         if (c.ok) {
             EXPECT_EQ(answer.value(), c.value);
         } else {
-            EXPECT_EQ(answer.error(), c.error);
+            EXPECT_EQ(answer.error().text, c.error);
         }
     }
 }
@@ -95,19 +95,20 @@ TEST_F(Dispatcher, GetCliFileUsesTheContextArgumentsAndStoredPath) {
 }
 
 TEST_F(Dispatcher, PrintPagePassesTheWindowsErrorText) {
-    EXPECT_CALL(window, print_page()).WillOnce(Return("the window is gone"));
+    EXPECT_CALL(window, print_page())
+        .WillOnce(Return(Status(Error{ErrorKind::io, "the window is gone"})));
     AnswerLog log;
     dispatch_command("print_page", Json::object(), context, log.reply());
     ASSERT_EQ(log.answers.size(), 1u);
-    EXPECT_EQ(log.answers[0].error(), "the window is gone");
+    EXPECT_EQ(log.answers[0].error().text, "the window is gone");
 }
 
 #ifndef __APPLE__
 TEST_F(Dispatcher, ExportPdfAnswersOnlyWhenTheWindowReportsBack) {
-    std::vector<std::function<void(MaybeError)>> pending;
+    std::vector<std::function<void(Status)>> pending;
     EXPECT_CALL(window, export_pdf("/out/a.pdf", _))
         .Times(2)
-        .WillRepeatedly([&](const std::string&, std::function<void(MaybeError)> done) {
+        .WillRepeatedly([&](const std::string&, std::function<void(Status)> done) {
             pending.push_back(std::move(done));
         });
     AnswerLog log;
@@ -115,11 +116,11 @@ TEST_F(Dispatcher, ExportPdfAnswersOnlyWhenTheWindowReportsBack) {
     ASSERT_TRUE(dispatch_command("export_pdf", {{"path", "/out/a.pdf"}}, context, log.reply()));
     EXPECT_TRUE(log.answers.empty());
 
-    pending[0](std::nullopt);
-    pending[1](std::string("disk full"));
+    pending[0](Status());
+    pending[1](Error{ErrorKind::io, "disk full"});
     ASSERT_EQ(log.answers.size(), 2u);
     EXPECT_EQ(log.answers[0].value(), nullptr);
-    EXPECT_EQ(log.answers[1].error(), "disk full");
+    EXPECT_EQ(log.answers[1].error().text, "disk full");
 }
 #endif
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host/files/file_url.hpp"
-#include "host/files/percent.hpp"
+#include "host/url/file_url.hpp"
+#include "host/url/percent.hpp"
 
 namespace ov {
 namespace {
@@ -16,7 +16,9 @@ struct UrlCase {
 };
 
 // Names each case after its URL in test reports.
-void PrintTo(const UrlCase& c, std::ostream* out) { *out << '"' << c.url << '"'; }
+void PrintTo(const UrlCase& c, std::ostream* out) {
+    *out << '"' << c.url << '"';
+}
 
 class FileUrlToPath : public testing::TestWithParam<UrlCase> {};
 

@@ -10,6 +10,17 @@ namespace {
 constexpr const char* kMain = "main";
 constexpr const char* kApp = "app://localhost";
 
+enum class Verdict { allowed, refused, not_found };
+
+Verdict verdict_of(const Status& status) {
+    if (status.ok()) return Verdict::allowed;
+    return status.error().kind == ErrorKind::unsupported ? Verdict::not_found : Verdict::refused;
+}
+
+std::string message_of(const Status& status) {
+    return status.ok() ? std::string() : status.error().text;
+}
+
 struct CheckCase {
     std::string operation;
     std::string window;
@@ -98,19 +109,20 @@ TEST(PermissionCheck, AllowsTheGrantAndRefusesEverythingElse) {
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.operation + " from " + c.window + " " + c.origin + " " + c.args.dump());
-        const PermissionVerdict verdict = check_permission(c.operation, c.window, c.origin, c.args);
-        EXPECT_EQ(show(verdict.verdict), show(c.verdict)) << verdict.message;
+        const Status verdict = check_permission(c.operation, c.window, c.origin, c.args);
+        const std::string message = message_of(verdict);
+        EXPECT_EQ(show(verdict_of(verdict)), show(c.verdict)) << message;
         if (c.verdict == Verdict::allowed) continue;
-        EXPECT_NE(verdict.message.find(c.operation), std::string::npos) << verdict.message;
+        EXPECT_NE(message.find(c.operation), std::string::npos) << message;
         const char* says = c.verdict == Verdict::refused ? "not allowed" : "not found";
-        EXPECT_NE(verdict.message.find(says), std::string::npos) << verdict.message;
+        EXPECT_NE(message.find(says), std::string::npos) << message;
     }
 }
 
 TEST(PermissionCheck, RefusalTextStartsWithTheOperation) {
-    const PermissionVerdict verdict =
-        check_permission("window.maximize", kMain, kApp, Json::object());
-    EXPECT_EQ(verdict.message.rfind("window.maximize not allowed", 0), 0u) << verdict.message;
+    const std::string message =
+        message_of(check_permission("window.maximize", kMain, kApp, Json::object()));
+    EXPECT_EQ(message.rfind("window.maximize not allowed", 0), 0u) << message;
 }
 
 TEST(Grant, NoOperationIsBothGrantedAndNotGranted) {
@@ -121,18 +133,6 @@ TEST(Grant, NoOperationIsBothGrantedAndNotGranted) {
             }
         }
     }
-}
-
-TEST(OriginOf, ReducesAPageAddressToItsOrigin) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"app://localhost/index.html", "app://localhost"},
-        {"app://localhost", "app://localhost"},
-        {"APP://LocalHost/x#y", "app://localhost"},
-        {"https://example.com:8443/a?b", "https://example.com:8443"},
-        {"about:blank", ""},
-        {"not a url", ""},
-    };
-    for (const auto& [url, origin] : cases) EXPECT_EQ(origin_of(url), origin) << url;
 }
 
 }  // namespace

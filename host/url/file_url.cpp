@@ -1,8 +1,8 @@
-#include "host/files/file_url.hpp"
+#include "host/url/file_url.hpp"
 
 #include <glib.h>
 
-#include "host/files/percent.hpp"
+#include "host/url/percent.hpp"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "host/bridge/arguments.hpp"
+#include "host/core/arguments.hpp"
 
 namespace ov {
 namespace {

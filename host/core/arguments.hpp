@@ -1,5 +1,5 @@
 #pragma once
-// Decodes the named arguments of one bridge call. The first failure is kept as the call's
+// Decodes the named arguments of one call from the page. The first failure is kept as the call's
 // error text, which names the argument, the operation and the reason:
 //   invalid args `path` for command `read_md_file`: missing required key `path`
 #include <cstdint>
@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/bridge/answer.hpp"
+#include "host/core/json.hpp"
+#include "host/core/result.hpp"
 
 namespace ov {
 
@@ -33,8 +34,10 @@ class ArgumentReader {
     void reject(std::string_view key, const std::string& reason) { fail(key, reason); }
 
     bool failed() const { return error_.has_value(); }
-    // The first failure's text (empty when nothing failed).
-    std::string error() const { return error_.value_or(std::string()); }
+    // The first failure, of kind invalid_argument (an empty text when nothing failed).
+    Error error() const {
+        return Error{ErrorKind::invalid_argument, error_.value_or(std::string())};
+    }
 
   private:
     const Json* find(std::string_view key) const;

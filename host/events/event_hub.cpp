@@ -1,4 +1,4 @@
-#include "host/bridge/event_hub.hpp"
+#include "host/events/event_hub.hpp"
 
 #include <glib.h>
 

@@ -1,4 +1,4 @@
-#include "host/bridge/store_backend.hpp"
+#include "host/core/store_backend.hpp"
 
 namespace ov {
 namespace {
@@ -6,7 +6,7 @@ namespace {
 class UnavailableStore final : public StoreBackend {
   public:
     void call(std::string_view /*operation*/, const Json& /*args*/, Reply reply) override {
-        reply(Answer::error("settings store is not available"));
+        reply(Error{ErrorKind::unsupported, "settings store is not available"});
     }
 };
 

@@ -4,7 +4,7 @@
 // its argument object. The store's wire format is in PROTOCOL.md.
 #include <string_view>
 
-#include "host/bridge/answer.hpp"
+#include "host/core/answer.hpp"
 
 namespace ov {
 

@@ -7,12 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "host/bridge/answer.hpp"
+#include "host/core/json.hpp"
+#include "host/core/result.hpp"
 
 namespace ov {
-
-// Outcome of a platform operation that has no value: nothing, or the platform's error text.
-using MaybeError = std::optional<std::string>;
 
 // The window that shows the page, with its webview.
 class ShellWindow {
@@ -32,12 +30,12 @@ class ShellWindow {
     virtual void close() = 0;
 
     // Starts the system print dialog for the webview, attached to the window, and returns
-    // at once (before the dialog closes). An error text when the window cannot be reached.
-    virtual MaybeError print_page() = 0;
+    // at once (before the dialog closes). An error when the window cannot be reached.
+    virtual Status print_page() = 0;
 
     // Writes the PDF of the webview's current content to `path` (A4) and calls `done` once
-    // the file is complete, or with the error text.
-    virtual void export_pdf(const std::string& path, std::function<void(MaybeError)> done) = 0;
+    // the file is complete, or with the error.
+    virtual void export_pdf(const std::string& path, std::function<void(Status)> done) = 0;
 };
 
 struct FileFilter {
@@ -83,9 +81,9 @@ class LinkOpener {
   public:
     virtual ~LinkOpener() = default;
     // Opens the address with the system's default handler.
-    virtual MaybeError open_url(const std::string& url) = 0;
+    virtual Status open_url(const std::string& url) = 0;
     // Shows the file in the system's file manager.
-    virtual MaybeError reveal(const std::string& path) = 0;
+    virtual Status reveal(const std::string& path) = 0;
 };
 
 // Delivers a host event to the page: the page's bridge calls every handler it registered

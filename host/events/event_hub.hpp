@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "host/bridge/answer.hpp"
-#include "host/bridge/facilities.hpp"
+#include "host/core/answer.hpp"
+#include "host/core/facilities.hpp"
 
 namespace ov {
 

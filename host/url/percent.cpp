@@ -1,4 +1,4 @@
-#include "host/files/percent.hpp"
+#include "host/url/percent.hpp"
 
 #include <glib.h>
 

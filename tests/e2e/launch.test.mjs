@@ -1,0 +1,37 @@
+// Files named by launch arguments as a file manager passes them: local file: URIs.
+
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+import { fixture } from './lib/config.mjs';
+import { launchViewer, pressIn } from './lib/desktop.mjs';
+import { viewerEnvironment } from './lib/environment.mjs';
+import { newSession } from './lib/webdriver.mjs';
+
+// "file:///…/my%20file%20%C4%8D.md": a space and a Czech letter, percent-encoded.
+const uriOf = (name) => pathToFileURL(fixture(name)).href;
+
+test('a launch with a file URI shows the file', async () => {
+  const session = await newSession([uriOf('my file č.md')]);
+  try {
+    await session.waitForRender(1);
+    assert.equal(await session.title(), 'my file č.md — Markdown Viewer');
+  } finally {
+    await session.close();
+  }
+});
+
+test('a second launch with a file URI hands the file to the running viewer', async () => {
+  const env = await viewerEnvironment();
+  const first = launchViewer([], env);
+  try {
+    const window = await first.mainWindow('^Markdown Viewer$');
+    const second = launchViewer([uriOf('notes.md')], env);
+    assert.deepEqual(await second.exited(), { code: 0, signal: null });
+    await first.waitForTitle(window, 'notes.md — Markdown Viewer');
+    await pressIn(window, 'ctrl+q');
+    assert.deepEqual(await first.exited(), { code: 0, signal: null });
+  } finally {
+    await first.stop();
+  }
+});
