@@ -131,6 +131,8 @@ void MainWindow::on_script_message(JSCValue* value, WebKitScriptMessageReply* re
     } catch (const std::exception& failure) {
         // Nothing may unwind into WebKit; the dropped reply has answered the page.
         g_printerr("ov-md-viewer: a message of the page failed: %s\n", failure.what());
+    } catch (...) {
+        g_printerr("ov-md-viewer: a message of the page failed\n");
     }
 }
 

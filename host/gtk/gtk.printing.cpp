@@ -24,6 +24,8 @@ GObjectPtr<GtkPageSetup> zero_margin_a4() {
 // scheduled until the dialog is dismissed, or, when the user prints, until WebKit has
 // finished the job.
 class Printer::DialogJob {
+    enum class Stage { dialog, printing, over };
+
   public:
     DialogJob(WebKitWebView* view, GtkWindow* parent, GtkPrintSettings* settings,
               GtkPageSetup* page_setup)
@@ -43,7 +45,18 @@ class Printer::DialogJob {
     DialogJob(const DialogJob&) = delete;
     DialogJob& operator=(const DialogJob&) = delete;
 
-    bool running() const { return running_; }
+    // The error text for another print request while this job runs; null once it is over.
+    const char* busy_text() const {
+        switch (stage_) {
+            case Stage::dialog:
+                return "the print dialog is already open";
+            case Stage::printing:
+                return "printing is still running";
+            case Stage::over:
+                break;
+        }
+        return nullptr;
+    }
 
   private:
     void run_dialog() {
@@ -53,18 +66,19 @@ class Printer::DialogJob {
         webkit_print_operation_set_page_setup(operation_.get(), page_setup_);
         // The operation tells when the printing the user chose is over.
         g_signal_connect_swapped(operation_.get(), "finished",
-                                 G_CALLBACK(+[](DialogJob* self) { self->running_ = false; }),
+                                 G_CALLBACK(+[](DialogJob* self) { self->stage_ = Stage::over; }),
                                  this);
         // A closed window takes its webview along, and the printing with it.
         g_signal_connect_swapped(view_.get(), "destroy",
-                                 G_CALLBACK(+[](DialogJob* self) { self->running_ = false; }),
+                                 G_CALLBACK(+[](DialogJob* self) { self->stage_ = Stage::over; }),
                                  this);
         const WebKitPrintOperationResponse response =
             webkit_print_operation_run_dialog(operation_.get(), parent_.get());
         if (response != WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
-            running_ = false;
+            stage_ = Stage::over;
             return;
         }
+        if (stage_ == Stage::dialog) stage_ = Stage::printing;
         // Keep the user's choices (printer, copies, ...) for the next dialog.
         GtkPrintSettings* chosen = webkit_print_operation_get_print_settings(operation_.get());
         if (chosen && chosen != settings_) {
@@ -84,7 +98,7 @@ class Printer::DialogJob {
     GtkPrintSettings* settings_;  // the Printer's, which outlives its jobs
     GtkPageSetup* page_setup_;    // the same
     guint idle_ = 0;
-    bool running_ = true;
+    Stage stage_ = Stage::dialog;
 };
 
 Printer::Printer() : settings_(adopt(gtk_print_settings_new())), page_setup_(zero_margin_a4()) {}
@@ -92,7 +106,7 @@ Printer::Printer() : settings_(adopt(gtk_print_settings_new())), page_setup_(zer
 Printer::~Printer() = default;
 
 MaybeError Printer::busy() const {
-    if (dialog_ && dialog_->running()) return std::string("the print dialog is already open");
+    if (const char* text = dialog_ ? dialog_->busy_text() : nullptr) return std::string(text);
     if (export_ && export_->running()) return std::string("a PDF export is already running");
     return std::nullopt;
 }
