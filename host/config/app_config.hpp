@@ -18,6 +18,7 @@ struct AppIdentity {
     // Reverse-domain name; also the name of the per-user data folder.
     std::string_view identifier;
     std::string_view description;
+    std::string_view author;  // named in the About dialog's copyright line
 };
 
 struct WindowConfig {
@@ -53,6 +54,7 @@ inline constexpr AppConfig app_config{
             .semantic_version = {0, 1, 3},
             .identifier = "cz.ovmdviewer.Viewer",
             .description = "Multiplatformní prohlížeč Markdown souborů (macOS + Windows)",
+            .author = "ov-md-viewer developers",
         },
     .window =
         {

@@ -112,15 +112,12 @@ int Application::run(char* program) {
         return exit_status_;
     }
     app_ = create_application(true);
-    GError* raw = nullptr;
-    if (!g_application_register(G_APPLICATION(app_.get()), nullptr, &raw)) {
+    GErrorPtr error;
+    if (!g_application_register(G_APPLICATION(app_.get()), nullptr, out(error))) {
         // No session bus: this viewer runs alone.
-        GErrorPtr error(raw);
         app_ = create_application(false);
-        raw = nullptr;
-        if (!g_application_register(G_APPLICATION(app_.get()), nullptr, &raw)) {
-            GErrorPtr again(raw);
-            fail("building", again ? again->message : "cannot register");
+        if (!g_application_register(G_APPLICATION(app_.get()), nullptr, out(error))) {
+            fail("building", error ? error->message : "cannot register");
             return exit_status_;
         }
     }
@@ -158,16 +155,9 @@ void Application::on_ready() {
     }
 
     MainWindow::Hooks hooks;
-    hooks.on_message = [this](const std::string& message, const std::string& origin,
-                              WebKitScriptMessageReply* reply, JSCValue* value) {
-        auto* kept_reply = webkit_script_message_reply_ref(reply);
-        GObjectPtr<JSCContext> context = retain(jsc_value_get_context(value));
+    hooks.on_message = [this](const std::string& message, const std::string& origin, Reply reply) {
         router_.handle(message, Caller{std::string(app_config.window.label), origin},
-                       [kept_reply, context = std::shared_ptr<JSCContext>(
-                                        context.release(), GObjectUnref())](Answer answer) {
-                           send_answer(kept_reply, context.get(), std::move(answer));
-                           webkit_script_message_reply_unref(kept_reply);
-                       });
+                       std::move(reply));
     };
     hooks.on_page_loading = [this] { events_.clear(); };
     window_ = std::make_unique<MainWindow>(app_.get(), context_.get(), automation_, printer_,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/config/app_config.hpp"
+#include "host/gtk/gtk.owned.hpp"
 
 namespace ov::gtk {
 
@@ -14,14 +15,14 @@ AutomationHost::AutomationHost(WebKitWebContext* context, std::function<WebKitWe
         context, "automation-started",
         G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, AutomationHost* self) {
             const AppIdentity& identity = app_config.identity;
-            WebKitApplicationInfo* info = webkit_application_info_new();
-            webkit_application_info_set_name(info, std::string(identity.product_name).c_str());
+            const ApplicationInfoPtr info(webkit_application_info_new());
+            webkit_application_info_set_name(info.get(),
+                                              std::string(identity.product_name).c_str());
             webkit_application_info_set_version(
-                info, static_cast<guint64>(identity.semantic_version.major),
+                info.get(), static_cast<guint64>(identity.semantic_version.major),
                 static_cast<guint64>(identity.semantic_version.minor),
                 static_cast<guint64>(identity.semantic_version.patch));
-            webkit_automation_session_set_application_info(session, info);
-            webkit_application_info_unref(info);
+            webkit_automation_session_set_application_info(session, info.get());
             g_signal_connect(session, "create-web-view",
                              G_CALLBACK(+[](WebKitAutomationSession*, AutomationHost* host) {
                                  return host->view_();

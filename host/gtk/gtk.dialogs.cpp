@@ -31,34 +31,42 @@ void propose_path(GtkFileChooser* chooser, const std::optional<std::string>& pat
     if (save) gtk_file_chooser_set_current_name(chooser, name.get());
 }
 
-// Runs a native chooser and hands its response to `finish`; the dialog is released after.
-void run_chooser(GtkFileChooserNative* dialog,
+// Runs a native chooser and hands its response to `finish`. The chooser's reference lives
+// with the response handler until the response comes; dropping it there releases the dialog.
+void run_chooser(GObjectPtr<GtkFileChooserNative> dialog,
                  std::function<void(GtkFileChooser*, bool accepted)> finish) {
-    using Finish = std::function<void(GtkFileChooser*, bool)>;
-    auto state = std::make_unique<Finish>(std::move(finish));
-    g_signal_connect_data(dialog, "response",
-                          G_CALLBACK(+[](GtkNativeDialog* native, gint response, gpointer data) {
-                              (*static_cast<Finish*>(data))(GTK_FILE_CHOOSER(native),
-                                                            response == GTK_RESPONSE_ACCEPT);
-                              g_object_unref(native);
+    struct Chooser {
+        GObjectPtr<GtkFileChooserNative> dialog;
+        std::function<void(GtkFileChooser*, bool)> finish;
+    };
+    GtkNativeDialog* native = GTK_NATIVE_DIALOG(dialog.get());
+    auto state = std::make_unique<Chooser>(Chooser{std::move(dialog), std::move(finish)});
+    g_signal_connect_data(native, "response",
+                          G_CALLBACK(+[](GtkNativeDialog* self, gint response, gpointer data) {
+                              auto* chooser = static_cast<Chooser*>(data);
+                              const GObjectPtr<GtkFileChooserNative> kept =
+                                  std::move(chooser->dialog);
+                              if (!kept) return;  // answered already
+                              chooser->finish(GTK_FILE_CHOOSER(self),
+                                              response == GTK_RESPONSE_ACCEPT);
                           }),
-                          state.release(), delete_owned_closure_data<Finish>, GConnectFlags(0));
-    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+                          state.release(), delete_owned_closure_data<Chooser>, GConnectFlags(0));
+    gtk_native_dialog_set_modal(native, TRUE);
+    gtk_native_dialog_show(native);
 }
 
 }  // namespace
 
 void GtkDialogs::save(const SaveDialogOptions& options,
                       std::function<void(std::optional<std::string>)> done) {
-    GtkFileChooserNative* dialog =
+    GObjectPtr<GtkFileChooserNative> dialog = adopt(
         gtk_file_chooser_native_new(options.title ? options.title->c_str() : nullptr, parent_(),
-                                    GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+                                    GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr));
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     add_filters(chooser, options.filters);
     propose_path(chooser, options.default_path, true);
-    run_chooser(dialog, [done = std::move(done)](GtkFileChooser* result, bool accepted) {
+    run_chooser(std::move(dialog), [done = std::move(done)](GtkFileChooser* result, bool accepted) {
         GCharPtr path(accepted ? gtk_file_chooser_get_filename(result) : nullptr);
         done(path ? std::optional<std::string>(path.get()) : std::nullopt);
     });
@@ -66,22 +74,21 @@ void GtkDialogs::save(const SaveDialogOptions& options,
 
 void GtkDialogs::open(const OpenDialogOptions& options,
                       std::function<void(std::vector<std::string>)> done) {
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+    GObjectPtr<GtkFileChooserNative> dialog = adopt(gtk_file_chooser_native_new(
         options.title ? options.title->c_str() : nullptr, parent_(),
         options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN,
-        nullptr, nullptr);
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+        nullptr, nullptr));
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
     gtk_file_chooser_set_select_multiple(chooser, options.multiple);
     add_filters(chooser, options.filters);
     propose_path(chooser, options.default_path, false);
-    run_chooser(dialog, [done = std::move(done)](GtkFileChooser* result, bool accepted) {
+    run_chooser(std::move(dialog), [done = std::move(done)](GtkFileChooser* result, bool accepted) {
         std::vector<std::string> paths;
         if (accepted) {
-            GSList* list = gtk_file_chooser_get_filenames(result);
-            for (GSList* item = list; item; item = item->next) {
+            const GStringListPtr list(gtk_file_chooser_get_filenames(result));
+            for (GSList* item = list.get(); item; item = item->next) {
                 paths.emplace_back(static_cast<char*>(item->data));
             }
-            g_slist_free_full(list, g_free);
         }
         done(std::move(paths));
     });

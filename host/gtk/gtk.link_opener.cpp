@@ -7,9 +7,8 @@
 namespace ov::gtk {
 
 Status GtkLinkOpener::open_url(const std::string& url) {
-    GError* raw = nullptr;
-    if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &raw)) {
-        GErrorPtr error(raw);
+    GErrorPtr error;
+    if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, out(error))) {
         return Error{ErrorKind::io, error ? error->message : "cannot open address"};
     }
     return {};
@@ -20,21 +19,15 @@ Status GtkLinkOpener::reveal(const std::string& path) {
     GCharPtr uri(g_file_get_uri(file.get()));
 
     // The file manager's own interface selects the file; without one, open its folder.
-    GError* raw = nullptr;
-    GObjectPtr<GDBusConnection> bus = adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
-    GErrorPtr bus_error(raw);
+    GErrorPtr error;
+    GObjectPtr<GDBusConnection> bus = adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, out(error)));
     if (bus) {
         const gchar* uris[] = {uri.get(), nullptr};
-        raw = nullptr;
-        GVariant* result = g_dbus_connection_call_sync(
+        const GVariantPtr result(g_dbus_connection_call_sync(
             bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
             "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
-            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &raw);
-        GErrorPtr call_error(raw);
-        if (result) {
-            g_variant_unref(result);
-            return {};
-        }
+            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, out(error)));
+        if (result) return {};
     }
     GObjectPtr<GFile> parent = adopt(g_file_get_parent(file.get()));
     if (!parent) return Error{ErrorKind::not_found, "cannot reveal " + path};

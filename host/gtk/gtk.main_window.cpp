@@ -1,9 +1,11 @@
 #include "host/gtk/gtk.main_window.hpp"
 
+#include <memory>
 #include <string>
 
 #include "host/assets/embedded_asset.hpp"
 #include "host/config/app_config.hpp"
+#include "host/gtk/gtk.script_reply.hpp"
 #include "host/navigation/navigation_policy.hpp"
 #include "host/url/external_address.hpp"
 #include "host/url/origin.hpp"
@@ -32,11 +34,10 @@ NavigationKind kind_of(WebKitNavigationType type) {
 GObjectPtr<WebKitUserContentManager> make_content_manager() {
     GObjectPtr<WebKitUserContentManager> manager = adopt(webkit_user_content_manager_new());
     const std::string script(embedded_bridge_script());
-    WebKitUserScript* bridge =
+    const UserScriptPtr bridge(
         webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager.get(), bridge);
-    webkit_user_script_unref(bridge);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(manager.get(), bridge.get());
     webkit_user_content_manager_register_script_message_handler_with_reply(
         manager.get(), kMessageHandler, nullptr);
     return manager;
@@ -86,12 +87,7 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
         content_manager_.get(), "script-message-with-reply-received::ov",
         G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                        MainWindow* self) -> gboolean {
-            GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
-            self->hooks_.on_message(text ? text.get() : "",
-                                    origin_of(webkit_web_view_get_uri(self->view_)
-                                                  ? webkit_web_view_get_uri(self->view_)
-                                                  : ""),
-                                    reply, value);
+            self->on_script_message(value, reply);
             return TRUE;
         }),
         this);
@@ -122,6 +118,24 @@ MainWindow::~MainWindow() {
     }
 }
 
+// Every message gets its reply object before anything else runs, so an exception or a
+// handler that never answers still settles the page's promise (with an error).
+void MainWindow::on_script_message(JSCValue* value, WebKitScriptMessageReply* reply) {
+    try {
+        GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
+        const std::string message = text ? text.get() : "";
+        Reply answer = ScriptReply::shared(std::make_unique<ScriptReply>(
+            reply, jsc_value_get_context(value), operation_of(message)));
+        const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+        hooks_.on_message(message, origin_of(uri ? uri : ""), std::move(answer));
+    } catch (const std::exception& failure) {
+        // Nothing may unwind into WebKit; the dropped reply has answered the page.
+        g_printerr("ov-md-viewer: a message of the page failed: %s\n", failure.what());
+    } catch (...) {
+        g_printerr("ov-md-viewer: a message of the page failed\n");
+    }
+}
+
 void MainWindow::install_menu_bar(GtkWidget* menu_bar) {
     gtk_box_pack_start(GTK_BOX(box_), menu_bar, FALSE, FALSE, 0);
     gtk_widget_show_all(menu_bar);
@@ -144,8 +158,7 @@ gboolean MainWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision*
         case NavigationVerdict::open_externally:
             webkit_policy_decision_ignore(decision);
             if (Status opened = self->opener_.open_url(address_for_desktop(target)); !opened.ok()) {
-                g_printerr("ov-md-viewer: cannot open %s: %s\n", target,
-                           opened.error().text.c_str());
+                g_printerr("ov-md-viewer: cannot open %s: %s\n", target, opened.error().text.c_str());
             }
             break;
         case NavigationVerdict::refuse:
@@ -219,8 +232,7 @@ Status MainWindow::print_page() {
     if (!window_ || !view_ || gtk_widget_in_destruction(GTK_WIDGET(window_))) {
         return Error{ErrorKind::io, "the window is closing and cannot print"};
     }
-    printer_.start_print_dialog(view_, window_);
-    return {};
+    return printer_.start_print_dialog(view_, window_);
 }
 
 void MainWindow::export_pdf(const std::string& path, std::function<void(Status)> done) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "host/core/answer.hpp"
 #include "host/core/facilities.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
 #include "host/gtk/gtk.printing.hpp"
@@ -15,8 +16,8 @@ namespace ov::gtk {
 class MainWindow final : public ShellWindow {
   public:
     struct Hooks {
-        std::function<void(const std::string& message, const std::string& origin,
-                           WebKitScriptMessageReply* reply, JSCValue* value)>
+        // A message of the page; `reply` answers it (or answers an error when dropped).
+        std::function<void(const std::string& message, const std::string& origin, Reply reply)>
             on_message;
         // A new page document starts loading: listeners of the old one are gone.
         std::function<void()> on_page_loading;
@@ -47,6 +48,7 @@ class MainWindow final : public ShellWindow {
     void export_pdf(const std::string& path, std::function<void(Status)> done) override;
 
   private:
+    void on_script_message(JSCValue* value, WebKitScriptMessageReply* reply);
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, MainWindow* self);
 

@@ -113,10 +113,11 @@ MenuBarResult build_menu_bar(std::function<void(const std::string&)> on_custom_i
     if (model.empty()) return {nullptr, "the menu has no submenus"};
 
     GtkWidget* bar = gtk_menu_bar_new();
-    auto* state = new MenuState{std::move(on_custom_item), std::move(target)};
-    g_object_set_data_full(
-        G_OBJECT(bar), "ov-menu-state", state,
-        +[](gpointer data) { delete static_cast<MenuState*>(data); });
+    auto owned_state =
+        std::make_unique<MenuState>(MenuState{std::move(on_custom_item), std::move(target)});
+    MenuState* state = owned_state.get();
+    g_object_set_data_full(G_OBJECT(bar), "ov-menu-state", owned_state.release(),
+                           delete_owned<MenuState>);
 
     for (const Submenu& submenu : model) {
         GtkWidget* title = gtk_menu_item_new_with_label(std::string(submenu.title).c_str());

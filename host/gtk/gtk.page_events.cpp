@@ -1,5 +1,7 @@
 #include "host/gtk/gtk.page_events.hpp"
 
+#include "host/gtk/gtk.gobject_ptr.hpp"
+
 namespace ov::gtk {
 
 void PageEvents::deliver(const std::string& event, const std::string& payload_json) {
@@ -18,11 +20,9 @@ void PageEvents::deliver(const std::string& event, const std::string& payload_js
         view, kBody, -1, g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
         // Sending is fire-and-forget; a failure (no page yet, page reloading) is ignored.
         +[](GObject* source, GAsyncResult* result, gpointer) {
-            GError* error = nullptr;
-            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
-                WEBKIT_WEB_VIEW(source), result, &error);
-            if (value) g_object_unref(value);
-            if (error) g_error_free(error);
+            GErrorPtr error;
+            const GObjectPtr<JSCValue> value = adopt(webkit_web_view_call_async_javascript_function_finish(
+                WEBKIT_WEB_VIEW(source), result, out(error)));
         },
         nullptr);
 }

@@ -18,24 +18,23 @@ void finish(WebKitURISchemeRequest* request, Response response) {
     auto body = std::make_unique<std::string>(std::move(response.body));
     const gsize size = body->size();
     const void* data = body->data();
-    GBytes* bytes = g_bytes_new_with_free_func(
-        data, size, +[](gpointer owned) { delete static_cast<std::string*>(owned); },
-        body.release());
-    GObjectPtr<GInputStream> stream = adopt(g_memory_input_stream_new_from_bytes(bytes));
-    g_bytes_unref(bytes);
+    const GBytesPtr bytes(
+        g_bytes_new_with_free_func(data, size, delete_owned<std::string>, body.release()));
+    GObjectPtr<GInputStream> stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
 
     GObjectPtr<WebKitURISchemeResponse> answer =
         adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
     webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status),
                                           nullptr);
-    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    SoupHeadersPtr headers(soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE));
     for (const auto& [name, value] : response.headers) {
         if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0) {
             webkit_uri_scheme_response_set_content_type(answer.get(), value.c_str());
         }
-        soup_message_headers_append(headers, name.c_str(), value.c_str());
+        soup_message_headers_append(headers.get(), name.c_str(), value.c_str());
     }
-    webkit_uri_scheme_response_set_http_headers(answer.get(), headers);  // takes ownership
+    // The response takes the headers over.
+    webkit_uri_scheme_response_set_http_headers(answer.get(), headers.release());
     webkit_uri_scheme_request_finish_with_response(request, answer.get());
 }
 

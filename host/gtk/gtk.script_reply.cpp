@@ -3,8 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "host/gtk/gtk.gobject_ptr.hpp"
-
 namespace ov::gtk {
 namespace {
 
@@ -12,13 +10,11 @@ namespace {
 // (an image in Base64) are copied once, into the engine's own string.
 GObjectPtr<JSCValue> string_value(JSCContext* context, std::string text) {
     auto owned = std::make_unique<std::string>(std::move(text));
-    GBytes* bytes = g_bytes_new_with_free_func(
-        owned->data(), owned->size(),
-        +[](gpointer data) { delete static_cast<std::string*>(data); }, owned.get());
-    owned.release();
-    GObjectPtr<JSCValue> value = adopt(jsc_value_new_string_from_bytes(context, bytes));
-    g_bytes_unref(bytes);
-    return value;
+    const void* data = owned->data();
+    const gsize size = owned->size();
+    GBytesPtr bytes(g_bytes_new_with_free_func(data, size, delete_owned<std::string>,
+                                               owned.release()));
+    return adopt(jsc_value_new_string_from_bytes(context, bytes.get()));
 }
 
 GObjectPtr<JSCValue> json_value(JSCContext* context, Json&& value) {
@@ -40,7 +36,35 @@ void limit_reply_heap() {
         g_warning("the script engine's heap limit could not be set");
 }
 
-void send_answer(WebKitScriptMessageReply* reply, JSCContext* context, Answer answer) {
+std::string operation_of(std::string_view message) {
+    const Json call = Json::parse(message, nullptr, /*allow_exceptions=*/false);
+    if (call.is_object()) {
+        const auto op = call.find("op");
+        if (op != call.end() && op->is_string()) return op->get<std::string>();
+    }
+    return "bridge call";
+}
+
+ScriptReply::ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context,
+                         std::string operation)
+    : reply_(webkit_script_message_reply_ref(reply)),
+      context_(retain(context)),
+      operation_(std::move(operation)) {}
+
+ScriptReply::~ScriptReply() {
+    if (!reply_) return;
+    try {
+        answer(Error{ErrorKind::io, operation_ + ": the host dropped the call"});
+    } catch (...) {
+        // No memory for the envelope: reject the promise with a fixed text instead.
+        webkit_script_message_reply_return_error_message(reply_.get(),
+                                                         "the host dropped the call");
+    }
+}
+
+void ScriptReply::answer(Answer answer) {
+    if (!reply_) return;
+    JSCContext* context = context_.get();
     GObjectPtr<JSCValue> envelope = adopt(jsc_value_new_object(context, nullptr, nullptr));
     if (answer.ok()) {
         GObjectPtr<JSCValue> value = json_value(context, std::move(answer).take_value());
@@ -49,7 +73,15 @@ void send_answer(WebKitScriptMessageReply* reply, JSCContext* context, Answer an
         GObjectPtr<JSCValue> text = string_value(context, answer.error().text);
         jsc_value_object_set_property(envelope.get(), "err", text.get());
     }
-    webkit_script_message_reply_return_value(reply, envelope.get());
+    // Answered once: the wrapper lets go of the reply as it answers.
+    const ScriptMessageReplyPtr reply = std::move(reply_);
+    webkit_script_message_reply_return_value(reply.get(), envelope.get());
+}
+
+Reply ScriptReply::shared(std::unique_ptr<ScriptReply> reply) {
+    return [reply = std::shared_ptr<ScriptReply>(std::move(reply))](Answer answer) {
+        reply->answer(std::move(answer));
+    };
 }
 
 }  // namespace ov::gtk
