@@ -18,8 +18,9 @@ std::optional<std::optional<std::chrono::milliseconds>> auto_save_delay(const Js
     const auto found = options.find("autoSave");
     if (found == options.end() || found->is_null() || *found == true) return kDefaultAutoSaveDelay;
     if (*found == false) return std::optional<std::chrono::milliseconds>{};
-    if (found->is_number_unsigned() && found->get<std::uint64_t>() <= 86'400'000) {
-        return std::chrono::milliseconds(found->get<std::int64_t>());
+    if (found->is_number_integer()) {
+        const auto delay = found->get<std::int64_t>();
+        if (delay >= 0 && delay <= 86'400'000) return std::chrono::milliseconds(delay);
     }
     reader.reject("options", "`autoSave` must be a boolean or a delay of 0 to 86400000 ms");
     return std::nullopt;
