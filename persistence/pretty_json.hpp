@@ -10,5 +10,7 @@
 namespace ov {
 
 std::string pretty_json(const nlohmann::json& value);
+// The same for an object whose members keep the order they were added in.
+std::string pretty_json(const nlohmann::ordered_json& value);
 
 }  // namespace ov
