@@ -55,9 +55,9 @@ bool write_all(int fd, std::string_view bytes) {
 fs::path temporary_name(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
     thread_local std::mt19937 random{std::random_device{}()};
-    return target.parent_path() / ("." + target.filename().string() + ".tmp-" +
-                                   std::to_string(::getpid()) + "-" +
-                                   std::to_string(counter++) + "-" + std::to_string(random()));
+    return target.parent_path() /
+           ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+            std::to_string(counter++) + "-" + std::to_string(random()));
 }
 
 // The file a write really replaces: the target of a symbolic link, else the path itself.

@@ -8,11 +8,11 @@ namespace {
 // "autoSave": true or absent → the default delay, false → no automatic write, a whole
 // number → that many milliseconds.
 std::optional<std::optional<std::chrono::milliseconds>> auto_save_delay(const Json& options,
-                                                                         ArgumentReader& reader) {
+                                                                        ArgumentReader& reader) {
     if (options.is_null()) return kDefaultAutoSaveDelay;
     if (!options.is_object()) {
-        reader.reject("options", "invalid type: " + describe_json_value(options) +
-                                     ", expected a map");
+        reader.reject("options",
+                      "invalid type: " + describe_json_value(options) + ", expected a map");
         return std::nullopt;
     }
     const auto found = options.find("autoSave");
@@ -65,8 +65,8 @@ Answer SettingsStoreBackend::on_store(std::string_view operation, const Json& ar
     if (reader.failed()) return Answer::error(reader.error());
     SettingsStore* store =
         *rid > 0 && *rid <= UINT32_MAX ? stores_.store(static_cast<StoreId>(*rid)) : nullptr;
-    if (!store) return Answer::error("no settings store is open with the handle " +
-                                     std::to_string(*rid));
+    if (!store)
+        return Answer::error("no settings store is open with the handle " + std::to_string(*rid));
 
     if (operation == "keys") return Answer::value(array_of(store->keys()));
     if (operation == "values") return Answer::value(array_of(store->values()));
@@ -82,8 +82,7 @@ Answer SettingsStoreBackend::on_store(std::string_view operation, const Json& ar
         if (auto failure = store->save()) return Answer::error(std::move(*failure));
         return Answer::value(nullptr);
     }
-    if (operation != "get" && operation != "set" && operation != "has" &&
-        operation != "delete") {
+    if (operation != "get" && operation != "set" && operation != "has" && operation != "delete") {
         return Answer::error("command " + name + " not found");
     }
 

@@ -87,11 +87,16 @@ std::string window_table_text(const WindowTable& table) {
     nlohmann::ordered_json file = nlohmann::ordered_json::object();
     for (const auto& [label, entry] : table) {
         file[label] = {
-            {"width", entry.width},         {"height", entry.height},
-            {"x", entry.x},                 {"y", entry.y},
-            {"prev_x", entry.prev_x},       {"prev_y", entry.prev_y},
-            {"maximized", entry.maximized}, {"visible", entry.visible},
-            {"decorated", entry.decorated}, {"fullscreen", entry.fullscreen},
+            {"width", entry.width},
+            {"height", entry.height},
+            {"x", entry.x},
+            {"y", entry.y},
+            {"prev_x", entry.prev_x},
+            {"prev_y", entry.prev_y},
+            {"maximized", entry.maximized},
+            {"visible", entry.visible},
+            {"decorated", entry.decorated},
+            {"fullscreen", entry.fullscreen},
         };
     }
     return pretty_json(file);

@@ -58,8 +58,8 @@ bool WindowStateKeeper::apply_saved(StateWindow& window) {
         if (!window.set_decorated(entry.decorated)) return false;
         const auto monitors = window.monitors();
         if (!monitors) return false;
-        const PixelPoint corner = entry.maximized ? PixelPoint{entry.prev_x, entry.prev_y}
-                                                  : PixelPoint{entry.x, entry.y};
+        const PixelPoint corner =
+            entry.maximized ? PixelPoint{entry.prev_x, entry.prev_y} : PixelPoint{entry.x, entry.y};
         for (const MonitorArea& monitor : *monitors) {
             if (holds_a_corner(monitor, entry) && !window.set_outer_position(corner)) return false;
         }
@@ -82,7 +82,7 @@ bool WindowStateKeeper::apply_saved(StateWindow& window) {
             return false;
         }
         table_[label] = WindowEntry{size->width, size->height, position->x, position->y, 0, 0,
-                                    *maximized, *visible, *decorated, *fullscreen};
+                                    *maximized,  *visible,     *decorated,  *fullscreen};
     }
     if (show && !(window.show() && window.focus())) return false;
     return true;

@@ -28,7 +28,8 @@ class FakeTimers : public Timers {
         for (;;) {
             auto due = pending_.end();
             for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-                if (it->second.at <= until && (due == pending_.end() || it->second.at < due->second.at))
+                if (it->second.at <= until &&
+                    (due == pending_.end() || it->second.at < due->second.at))
                     due = it;
             }
             if (due == pending_.end()) break;

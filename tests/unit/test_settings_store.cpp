@@ -97,7 +97,8 @@ TEST_F(SettingsStoreTest, AFirstRunWithoutChangesEndsWithAnEmptyObject) {
 }
 
 TEST_F(SettingsStoreTest, ADamagedFileGivesDefaultsAndTheNextWriteHoldsOnlyTheNewKeys) {
-    for (const char* damaged : {"{\"darkMode\": tru", "", "[1, 2]", "\"text\"", "null", "\xff\xfe{}"}) {
+    for (const char* damaged :
+         {"{\"darkMode\": tru", "", "[1, 2]", "\"text\"", "null", "\xff\xfe{}"}) {
         SCOPED_TRACE(damaged);
         put(damaged);
         test::FakeTimers timers;
@@ -144,7 +145,8 @@ TEST_F(SettingsStoreTest, OpeningTheSamePathAgainGivesTheSameStoreWithItsUnwritt
 }
 
 TEST_F(SettingsStoreTest, PathsOutsideTheFolderAndAMissingFolderDoNotOpen) {
-    for (const char* path : {"", "/etc/passwd", "../settings.json", "a/../../settings.json", "sub/"}) {
+    for (const char* path :
+         {"", "/etc/passwd", "../settings.json", "a/../../settings.json", "sub/"}) {
         const StoreOpening opening = stores_.open(path, 100ms);
         EXPECT_EQ(opening.rid, 0u) << path;
         EXPECT_NE(opening.failure.find("invalid store path"), std::string::npos) << path;

@@ -32,7 +32,8 @@ class SettingsStoreBackendTest : public ::testing::Test {
 TEST_F(SettingsStoreBackendTest, AnswersThePagesCallsInTheWireFormat) {
     temp_.write("settings.json", R"({"darkMode": null, "tocWidth": 260})");
     EXPECT_EQ(call("get_store", {{"path", "settings.json"}}), "ok: null");
-    EXPECT_EQ(call("load", {{"path", "settings.json"}, {"options", {{"autoSave", true}}}}), "ok: 1");
+    EXPECT_EQ(call("load", {{"path", "settings.json"}, {"options", {{"autoSave", true}}}}),
+              "ok: 1");
     EXPECT_EQ(call("load", {{"path", "settings.json"}, {"options", {{"autoSave", 5}}}}), "ok: 1");
     EXPECT_EQ(call("get_store", {{"path", "settings.json"}}), "ok: 1");
 
@@ -54,10 +55,13 @@ TEST_F(SettingsStoreBackendTest, AnswersThePagesCallsInTheWireFormat) {
         {"delete", {{"rid", 1}, {"key", "darkMode"}}, "ok: false"},
         {"save", {{"rid", 1}}, "ok: null"},
         {"get", {{"rid", 2}, {"key", "a"}}, "err: no settings store is open with the handle 2"},
-        {"get", {{"rid", 1}}, "err: invalid args `key` for command `store.get`: command store.get "
-                              "missing required key key"},
+        {"get",
+         {{"rid", 1}},
+         "err: invalid args `key` for command `store.get`: command store.get "
+         "missing required key key"},
         {"rename", {{"rid", 1}}, "err: command store.rename not found"},
-        {"load", {{"path", "../x.json"}},
+        {"load",
+         {{"path", "../x.json"}},
          "err: invalid store path `../x.json`: must name a file inside the settings folder"},
     };
     for (const auto& c : cases) EXPECT_EQ(call(c.operation, c.args), c.answer) << c.args.dump();
@@ -66,12 +70,14 @@ TEST_F(SettingsStoreBackendTest, AnswersThePagesCallsInTheWireFormat) {
 
 TEST_F(SettingsStoreBackendTest, TheNextSetTellsThePageThatAnAutomaticWriteFailed) {
     fs::create_directory(settings());  // not a file this store may write over
-    ASSERT_EQ(call("load", {{"path", "settings.json"}, {"options", {{"autoSave", true}}}}), "ok: 1");
+    ASSERT_EQ(call("load", {{"path", "settings.json"}, {"options", {{"autoSave", true}}}}),
+              "ok: 1");
     EXPECT_EQ(call("set", {{"rid", 1}, {"key", "darkMode"}, {"value", true}}), "ok: null");
     timers_.advance(100ms);
     const std::string answer = call("set", {{"rid", 1}, {"key", "darkMode"}, {"value", false}});
     EXPECT_TRUE(answer.starts_with("err: " + settings().string())) << answer;
-    EXPECT_EQ(call("get", {{"rid", 1}, {"key", "darkMode"}}), R"(ok: {"found":true,"value":false})");
+    EXPECT_EQ(call("get", {{"rid", 1}, {"key", "darkMode"}}),
+              R"(ok: {"found":true,"value":false})");
 }
 
 }  // namespace

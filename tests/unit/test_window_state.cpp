@@ -47,12 +47,18 @@ class FakeWindow : public StateWindow {
         return change("size " + std::to_string(to.width) + "x" + std::to_string(to.height),
                       [&] { size = to; });
     }
-    bool maximize() override { return change("maximize", [&] { maximized = true; }); }
+    bool maximize() override {
+        return change("maximize", [&] { maximized = true; });
+    }
     bool set_fullscreen(bool on) override {
         return change("fullscreen " + std::to_string(on), [&] { fullscreen = on; });
     }
-    bool show() override { return change("show", [&] { visible = true; }); }
-    bool focus() override { return change("focus", [] {}); }
+    bool show() override {
+        return change("show", [&] { visible = true; });
+    }
+    bool focus() override {
+        return change("focus", [] {});
+    }
 
     PixelSize size{1000, 760};
     PixelPoint position{40, 30};
@@ -97,7 +103,7 @@ class WindowStateTest : public ::testing::Test {
     // The fake window's own state, as the table records it.
     static WindowEntry fresh(const FakeWindow& w) {
         return {w.size.width, w.size.height, w.position.x, w.position.y, 0, 0,
-                w.maximized, w.visible, w.decorated, w.fullscreen};
+                w.maximized,  w.visible,     w.decorated,  w.fullscreen};
     }
 
     test::TempDir temp_;
@@ -142,8 +148,11 @@ TEST_F(WindowStateTest, MovesOnlyOntoAMonitorThatHoldsACornerOfTheSavedRectangle
         {"on a monitor no longer there", {{{0, 0}, {1920, 1080}}}, 2000, 100, 0},
         {"top left on the right edge", {{{0, 0}, {1920, 1080}}}, 1920, 100, 0},
         {"no monitors at all", {}, 300, 160, 0},
-        {"left of the second monitor", {{{0, 0}, {1920, 1080}}, {{-1280, 0}, {1280, 1024}}},
-         -1000, 100, 1},
+        {"left of the second monitor",
+         {{{0, 0}, {1920, 1080}}, {{-1280, 0}, {1280, 1024}}},
+         -1000,
+         100,
+         1},
         {"across two monitors", {{{0, 0}, {1920, 1080}}, {{1920, 0}, {1920, 1080}}}, 1500, 100, 2},
         {"far out", {{{0, 0}, {1920, 1080}}}, 2147483647, -2147483648, 0},
     };
@@ -308,8 +317,8 @@ TEST_F(WindowStateTest, AnythingWrongInTheFileDiscardsAllOfIt) {
         "{\"main\": {" + good + "}}",                                   // no fullscreen
         "{\"main\": {" + good + ", \"fullscreen\": false, \"x\": 1}}",  // x twice
         "{\"main\": {" + good + ", \"fullscreen\": false}, \"main\": {" + good +
-            ", \"fullscreen\": false}}",                                      // main twice
-        "{\"main\": {" + good + ", \"fullscreen\": 0}}",                      // not a boolean
+            ", \"fullscreen\": false}}",                  // main twice
+        "{\"main\": {" + good + ", \"fullscreen\": 0}}",  // not a boolean
         R"({"main": {"width": 960.5, "height": 720, "x": 0, "y": 0, "prev_x": 0, "prev_y": 0,
             "maximized": false, "visible": true, "decorated": true, "fullscreen": false}})",
         R"({"main": {"width": -960, "height": 720, "x": 0, "y": 0, "prev_x": 0, "prev_y": 0,
