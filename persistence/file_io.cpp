@@ -1,0 +1,147 @@
+#include "persistence/file_io.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+namespace ov {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now, so that a failing close (a delayed write error) can be reported.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+  private:
+    int fd_;
+};
+
+std::string failure(const fs::path& path, int error) {
+    return path.string() + ": " + std::strerror(error);
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A name that no one else uses at the moment: O_EXCL makes the creation fail otherwise.
+fs::path temporary_name(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937 random{std::random_device{}()};
+    return target.parent_path() /
+           ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+            std::to_string(counter++) + "-" + std::to_string(random()));
+}
+
+// The file a write really replaces: the target of a symbolic link, else the path itself.
+std::optional<fs::path> write_target(const fs::path& file, std::string& problem) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(file, error))) return file;
+    fs::path target = fs::canonical(file, error);
+    if (error) {
+        problem = file.string() + ": " + error.message();
+        return std::nullopt;
+    }
+    return target;
+}
+
+}  // namespace
+
+FileContent read_file(const fs::path& file) {
+    // Non-blocking, so that a FIFO in the file's place cannot stall the caller.
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return {FileContent::Kind::unreadable, {}, failure(file, errno)};
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        return {FileContent::Kind::unreadable, {}, failure(file, errno)};
+    }
+    if (S_ISDIR(info.st_mode)) return {FileContent::Kind::unreadable, {}, failure(file, EISDIR)};
+    if (!S_ISREG(info.st_mode)) {
+        return {FileContent::Kind::unreadable, {}, file.string() + ": not a regular file"};
+    }
+    FileContent content{FileContent::Kind::read, {}, {}};
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return {FileContent::Kind::unreadable, {}, failure(file, errno)};
+        }
+        content.bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return content;
+}
+
+MaybeFailure write_file_atomically(const fs::path& file, std::string_view bytes) {
+    std::string problem;
+    const auto target = write_target(file, problem);
+    if (!target) return problem;
+
+    const fs::path folder = target->parent_path();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return folder.string() + ": " + error.message();
+
+    // Keep the permissions the user gave the old file.
+    struct stat old {};
+    const bool replacing = ::stat(target->c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) return target->string() + ": not a regular file";
+
+    fs::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = temporary_name(*target);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return failure(folder, errno);
+    }
+    if (fd < 0) return failure(folder, EEXIST);
+    Descriptor out(fd);
+
+    const auto give_up = [&](int reason) -> MaybeFailure {
+        ::unlink(temporary.c_str());
+        return failure(*target, reason);
+    };
+    if (replacing && ::fchmod(out.get(), old.st_mode & 07777) != 0) return give_up(errno);
+    if (!write_all(out.get(), bytes)) return give_up(errno);
+    if (::fsync(out.get()) != 0) return give_up(errno);
+    if (out.close() != 0) return give_up(errno);
+    if (::rename(temporary.c_str(), target->c_str()) != 0) return give_up(errno);
+
+    // Make the rename itself durable; a failure here no longer risks the file's content.
+    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0) ::fsync(directory.get());
+    return std::nullopt;
+}
+
+}  // namespace ov
