@@ -1,6 +1,6 @@
 #include "persistence/settings_store_backend.hpp"
 
-#include "host/bridge/arguments.hpp"
+#include "host/core/arguments.hpp"
 
 namespace ov {
 namespace {
@@ -44,63 +44,63 @@ Answer SettingsStoreBackend::open(std::string_view operation, const Json& args) 
     ArgumentReader reader("store." + std::string(operation), args);
     const auto path = reader.string("path");
     const auto delay = auto_save_delay(reader.value("options"), reader);
-    if (reader.failed()) return Answer::error(reader.error());
+    if (reader.failed()) return reader.error();
     const StoreOpening opening = stores_.open(*path, *delay);
-    if (opening.rid == 0) return Answer::error(opening.failure);
-    return Answer::value(opening.rid);
+    if (opening.rid == 0) return Error{ErrorKind::invalid_argument, opening.failure};
+    return Json(opening.rid);
 }
 
 Answer SettingsStoreBackend::find(std::string_view operation, const Json& args) {
     ArgumentReader reader("store." + std::string(operation), args);
     const auto path = reader.string("path");
-    if (reader.failed()) return Answer::error(reader.error());
+    if (reader.failed()) return reader.error();
     const auto rid = stores_.find(*path);
-    return Answer::value(rid ? Json(*rid) : Json(nullptr));
+    return Json(rid ? Json(*rid) : Json(nullptr));
 }
 
 Answer SettingsStoreBackend::on_store(std::string_view operation, const Json& args) {
     const std::string name = "store." + std::string(operation);
     ArgumentReader reader(name, args);
     const auto rid = reader.integer("rid");
-    if (reader.failed()) return Answer::error(reader.error());
+    if (reader.failed()) return reader.error();
     SettingsStore* store =
         *rid > 0 && *rid <= UINT32_MAX ? stores_.store(static_cast<StoreId>(*rid)) : nullptr;
     if (!store)
-        return Answer::error("no settings store is open with the handle " + std::to_string(*rid));
+        return Error{ErrorKind::invalid_argument, "no settings store is open with the handle " + std::to_string(*rid)};
 
-    if (operation == "keys") return Answer::value(array_of(store->keys()));
-    if (operation == "values") return Answer::value(array_of(store->values()));
-    if (operation == "entries") return Answer::value(array_of(store->entries()));
-    if (operation == "length") return Answer::value(store->length());
+    if (operation == "keys") return Json(array_of(store->keys()));
+    if (operation == "values") return Json(array_of(store->values()));
+    if (operation == "entries") return Json(array_of(store->entries()));
+    if (operation == "length") return Json(store->length());
     if (operation == "clear" || operation == "reset" || operation == "reload") {
         if (operation == "clear") store->clear();
         if (operation == "reset") store->reset();
         if (operation == "reload") store->reload();
-        return Answer::value(nullptr);
+        return Json(nullptr);
     }
     if (operation == "save") {
-        if (auto failure = store->save()) return Answer::error(std::move(*failure));
-        return Answer::value(nullptr);
+        if (auto failure = store->save()) return Error{ErrorKind::io, std::move(*failure)};
+        return Json(nullptr);
     }
     if (operation != "get" && operation != "set" && operation != "has" && operation != "delete") {
-        return Answer::error("command " + name + " not found");
+        return Error{ErrorKind::unsupported, "command " + name + " not found"};
     }
 
     const auto key = reader.string("key");
-    if (reader.failed()) return Answer::error(reader.error());
+    if (reader.failed()) return reader.error();
     if (operation == "get") {
         const auto value = store->get(*key);
-        if (!value) return Answer::value(Json{{"found", false}});
-        return Answer::value(Json{{"found", true}, {"value", *value}});
+        if (!value) return Json(Json{{"found", false}});
+        return Json(Json{{"found", true}, {"value", *value}});
     }
-    if (operation == "has") return Answer::value(store->has(*key));
-    if (operation == "delete") return Answer::value(store->erase(*key));
+    if (operation == "has") return Json(store->has(*key));
+    if (operation == "delete") return Json(store->erase(*key));
 
     store->set(*key, reader.value("value"));
     // The map holds the value either way; a failed automatic write before this change is
     // told to the page here, the one answer it reads about its settings.
-    if (auto failure = store->take_auto_save_failure()) return Answer::error(std::move(*failure));
-    return Answer::value(nullptr);
+    if (auto failure = store->take_auto_save_failure()) return Error{ErrorKind::io, std::move(*failure)};
+    return Json(nullptr);
 }
 
 }  // namespace ov

@@ -1,7 +1,7 @@
 #pragma once
 // The bridge's "store.<operation>" calls served by the table of open settings stores. The
 // wire format (arguments and answers) is in host/bridge/PROTOCOL.md.
-#include "host/bridge/store_backend.hpp"
+#include "host/core/store_backend.hpp"
 #include "persistence/store_table.hpp"
 
 namespace ov {

@@ -19,7 +19,7 @@ class SettingsStoreBackendTest : public ::testing::Test {
         backend_.call(operation, args, log.reply());
         EXPECT_EQ(log.answers.size(), 1u);
         const Answer& answer = log.answers.at(0);
-        return answer.ok() ? "ok: " + answer.value().dump() : "err: " + answer.error();
+        return answer.ok() ? "ok: " + answer.value().dump() : "err: " + answer.error().text;
     }
     fs::path settings() const { return fs::path(temp_.path()) / "settings.json"; }
 
