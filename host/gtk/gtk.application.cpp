@@ -148,9 +148,6 @@ void Application::on_ready() {
     }
     limit_reply_heap();
     context_ = adopt(webkit_web_context_new_ephemeral());
-    // One page built from the program's own files: the engine need not keep caches for
-    // pages, resources or back-and-forward navigation.
-    webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     register_schemes(context_.get(), assets_);
     if (automation_) {
         automation_host_ = std::make_unique<AutomationHost>(
