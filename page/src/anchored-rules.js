@@ -34,10 +34,53 @@ export function anchoredAtStart(rule) {
   return true;
 }
 
+// The two-line heading rule takes the lines of a paragraph one character at a time:
+// "((?:.|\n(?!NOT_A_LINE_START))+?)\n" followed by the underline. WebKit cannot compile
+// a lazily repeated group with a look-ahead in it and interprets it at about 0.5 ms per
+// call, 85 % of the conversion of a large document. Every match of the group ends where
+// the underline begins, at a line break, so taking whole lines gives the same matches in
+// the same order: the first line (at least one character, or a break allowed to start
+// a line), then as few further lines as possible. "." is any character but the four line
+// terminators.
+const CHARS_BEFORE_BREAK = '((?:.|\\n(?!';
+const NOT_A_LINE_TERMINATOR = '[^\\n\\r\\u2028\\u2029]';
+
+/** The end of the group that opens just before `start` (the index after its ")"), or -1. */
+function groupEnd(source, start) {
+  let depth = 1;
+  let inClass = false;
+  for (let i = start; i < source.length; i++) {
+    const c = source[i];
+    if (c === '\\') i++;
+    else if (inClass) inClass = c !== ']';
+    else if (c === '[') inClass = true;
+    else if (c === '(') depth++;
+    else if (c === ')' && --depth === 0) return i + 1;
+  }
+  return -1;
+}
+
+/**
+ * The expression source with its character-by-character scan up to a line break
+ * replaced by a line-by-line one; the source unchanged when it has no such scan.
+ */
+export function scanLineWise(source) {
+  const at = source.indexOf(CHARS_BEFORE_BREAK);
+  if (at < 0 || source[at - 1] === '\\') return source;
+  const lookaheadStart = at + CHARS_BEFORE_BREAK.length;
+  const lookaheadEnd = groupEnd(source, lookaheadStart);
+  const groupClose = ')+?)';
+  if (lookaheadEnd < 0 || !source.startsWith(`${groupClose}\\n`, lookaheadEnd)) return source;
+  const notALineStart = source.slice(lookaheadStart, lookaheadEnd - 1);
+  const nextLine = `\\n(?!${notALineStart})${NOT_A_LINE_TERMINATOR}*`;
+  const lines = `((?:${NOT_A_LINE_TERMINATOR}+|${nextLine})(?:${nextLine})*?)`;
+  return source.slice(0, at) + lines + scanLineWise(source.slice(lookaheadEnd + groupClose.length));
+}
+
 /** A rule matched only at the start of the text it is given, like its "^" original. */
 class StartAnchoredRule extends RegExp {
   constructor(rule) {
-    super(rule.source, rule.flags + 'y');
+    super(scanLineWise(rule.source), rule.flags + 'y');
   }
 
   exec(text) {

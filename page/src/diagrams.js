@@ -1,8 +1,9 @@
 // Mermaid diagrams: fenced "mermaid" code blocks become diagram elements,
-// drawn by the diagram library, which loads deferred and may arrive late.
+// drawn by the diagram library, which loads only for a document with a diagram and may
+// arrive late.
 
 import { state } from './state.js';
-import { createElement } from './dom.js';
+import { createElement, pageRoot } from './dom.js';
 
 const LIBRARY_WAIT_MS = 5000;
 const LIBRARY_POLL_MS = 50;
@@ -18,9 +19,30 @@ export function diagramOptions(darkMode) {
   };
 }
 
+const LIBRARY_SOURCE = 'lib/mermaid.min.js';
+let libraryRequested = false;
+
+/**
+ * Starts loading the diagram library unless it is there or on its way. It is 3.5 MB of
+ * script that a document without diagrams never needs; loaded with the page, it held up
+ * every start by a quarter of a second or more and stayed in memory. The wait before
+ * drawing covers its arrival.
+ */
+export function requestDiagramLibrary() {
+  if (libraryRequested || globalThis.mermaid) return;
+  libraryRequested = true;
+  const script = createElement('script');
+  script.src = LIBRARY_SOURCE;
+  // The page's own head, reached from the root captured at start-up: markup cannot shadow it.
+  pageRoot.firstElementChild.append(script);
+}
+
 /** Replaces each mermaid code block by a div holding the diagram's source text. */
 export function convertDiagramBlocks(container) {
-  for (const code of container.querySelectorAll('pre > code.language-mermaid')) {
+  const blocks = container.querySelectorAll('pre > code.language-mermaid');
+  // Loads while the code is highlighted.
+  if (blocks.length > 0) requestDiagramLibrary();
+  for (const code of blocks) {
     const diagram = createElement('div');
     diagram.className = 'mermaid';
     // textContent gives back "-->" where the converter wrote "--&gt;".
@@ -61,6 +83,7 @@ function deferBelowView(container) {
  */
 export async function drawDiagrams(container) {
   if (!container.querySelector('.mermaid')) return;
+  requestDiagramLibrary();
   const mermaid = await waitForLibrary();
   if (!mermaid) return;
   const restore = deferBelowView(container);

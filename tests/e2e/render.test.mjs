@@ -169,6 +169,15 @@ describe('headings the id pattern passes by, and a missing image on reload', () 
     ]);
   });
 
+  test('a document without diagrams leaves the diagram library unloaded', async () => {
+    const library = await session.execute(`return { object: typeof window.mermaid,
+      scripts: [...document.scripts].map((script) => script.getAttribute('src')) };`);
+    assert.deepEqual(library, {
+      object: 'undefined',
+      scripts: ['lib/marked.min.js', 'lib/highlight.min.js', 'lib/delphi.min.js', 'main.js'],
+    });
+  });
+
   test('a missing image logs one console line and the render completes', async () => {
     await session.execute(`window.__consoleErrors = [];
       const original = console.error;

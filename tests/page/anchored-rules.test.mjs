@@ -3,11 +3,13 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import vm from 'node:vm';
-import { anchorBlockRules, anchoredAtStart } from '../../page/src/anchored-rules.js';
+import { anchorBlockRules, anchoredAtStart, scanLineWise } from '../../page/src/anchored-rules.js';
 import { makeDocument } from '../../bench/make-docs.mjs';
 
 const root = new URL('../../', import.meta.url);
 const markedSource = readFileSync(new URL('node_modules/marked/marked.min.js', root), 'utf8');
+
+const isRegExpLike = (value) => Object.prototype.toString.call(value) === '[object RegExp]';
 
 /** A fresh copy of the library, as the page loads it. */
 function loadMarked() {
@@ -47,6 +49,43 @@ test('the block rules become sticky and match only at the start', () => {
   assert.equal(hr.exec('---\n')[0], '---\n');
 });
 
+test('only the two-line heading rules scan line by line', () => {
+  const marked = loadMarked();
+  const changed = [];
+  for (const [set, rules] of Object.entries(marked.Lexer.rules.block)) {
+    for (const [name, rule] of Object.entries(rules)) {
+      if (isRegExpLike(rule) && anchoredAtStart(rule) && scanLineWise(rule.source) !== rule.source) {
+        changed.push(`${set}.${name}`);
+      }
+    }
+  }
+  assert.deepEqual(changed, ['normal.lheading', 'gfm.lheading', 'pedantic.paragraph']);
+  assert.equal(scanLineWise('^a\\((?:.|\\n(?!b))+?)\\n'), '^a\\((?:.|\\n(?!b))+?)\\n', 'an escaped parenthesis');
+  assert.equal(scanLineWise('^((?:.|\\n(?!b))+?)c'), '^((?:.|\\n(?!b))+?)c', 'no line break after the scan');
+});
+
+test('the line-by-line heading rule matches exactly as the original', () => {
+  const marked = loadMarked();
+  const pieces = ['a', 'b c', ' ', '  ', '\n', '\n\n', '=', '==', '-', '--', '\r', '\u2028', '\t', '* ', '1. ',
+    '#', '> ', '|', ':-', '```', '<b>\n', '    ', '\n=', '\n--\n', '\nx y'];
+  let seed = 7;
+  const next = (n) => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed % n;
+  };
+  for (const name of ['gfm', 'normal']) {
+    const original = new RegExp(marked.Lexer.rules.block[name].lheading.source, 'y');
+    const lineWise = new RegExp(scanLineWise(original.source), 'y');
+    for (let i = 0; i < 20000; i++) {
+      let text = '';
+      for (let n = 1 + next(14); n > 0; n--) text += pieces[next(pieces.length)];
+      original.lastIndex = 0;
+      lineWise.lastIndex = 0;
+      assert.deepEqual(lineWise.exec(text), original.exec(text), JSON.stringify(text));
+    }
+  }
+});
+
 test('documents convert to exactly the same HTML', () => {
   const plain = loadMarked();
   const anchored = loadMarked();
@@ -59,6 +98,7 @@ test('documents convert to exactly the same HTML', () => {
       .filter((name) => name.endsWith('.md'))
       .map((name) => readFileSync(new URL(name, fixtures), 'utf8')),
     makeDocument(60 * 1000).markdown,
+    makeDocument(400 * 1000).markdown,
     [
       'Setext\nover two lines\n===', '***', '- - -', '___', '# ATX #', '    indented code',
       '```\nfenced\n```', '~~~js\ntilde\n~~~', '> quote\n> > nested\n\n> lazy\ncontinued',

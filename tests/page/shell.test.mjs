@@ -21,7 +21,6 @@ test('the head loads sheets and scripts in their order', () => {
     '<script src="lib/marked.min.js">',
     '<script src="lib/highlight.min.js">',
     '<script src="lib/delphi.min.js">',
-    '<script src="lib/mermaid.min.js" defer>',
     '<script src="main.js" defer>',
   ]);
   assert.match(head, /<title>Markdown Viewer<\/title>/);

@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Our figures as ratios to one peer's, from a run_peers.sh result folder.
+
+Reads OUTDIR/raw.txt ("name doc seconds rss_MiB") and OUTDIR/details.txt ("# name doc
+... load1=.."); prints, for every ov-md-viewer build and document, the median seconds to
+the marker and the median RSS divided by the peer's, and the median load of the runs.
+
+usage: peer_ratios.py OUTDIR PEER
+"""
+import math
+import statistics
+import sys
+from collections import defaultdict
+
+
+def medians(out):
+    seconds, rss, load = defaultdict(list), defaultdict(list), defaultdict(list)
+    with open(f"{out}/raw.txt") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) != 4:
+                continue
+            name, doc, s, r = parts
+            try:
+                seconds[(name, doc)].append(float(s))
+            except ValueError:
+                seconds[(name, doc)].append(math.inf)
+            rss[(name, doc)].append(float(r))
+    with open(f"{out}/details.txt") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) < 4 or parts[0] != "#":
+                continue
+            for item in parts[3:]:
+                key, _, value = item.partition("=")
+                if key == "load1":
+                    load[(parts[1], parts[2])].append(float(value))
+    return ({k: statistics.median(v) for k, v in seconds.items()},
+            {k: statistics.median(v) for k, v in rss.items()},
+            {k: statistics.median(v) for k, v in load.items()})
+
+
+def main(out, peer):
+    seconds, rss, load = medians(out)
+    print(f"{'viewer':<24}{'doc':<10}{'s / ' + peer:>14}{'RSS / ' + peer:>16}{'load1':>8}")
+    for name, doc in sorted(seconds, key=lambda k: (k[1], k[0])):
+        if not name.startswith("ov-md-viewer") or (peer, doc) not in seconds:
+            continue
+        print(f"{name:<24}{doc:<10}{seconds[(name, doc)] / seconds[(peer, doc)]:>14.2f}"
+              f"{rss[(name, doc)] / rss[(peer, doc)]:>16.2f}{load.get((name, doc), math.nan):>8.1f}")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    main(sys.argv[1], sys.argv[2])
