@@ -20,6 +20,8 @@
 #include "host/gtk/gtk.app_icon.hpp"
 #include "host/gtk/gtk.automation.hpp"
 #include "host/gtk/gtk.dialogs.hpp"
+#include "host/gtk/gtk.file_monitor.hpp"
+#include "host/gtk/gtk.glib_timers.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
 #include "host/gtk/gtk.link_opener.hpp"
 #include "host/gtk/gtk.main_window.hpp"
@@ -31,6 +33,7 @@
 #include "host/gtk/gtk.window_proxy.hpp"
 #include "host/menu/menu_model.hpp"
 #include "host/url/file_url.hpp"
+#include "host/watch/live_reload.hpp"
 
 namespace ov::gtk {
 namespace {
@@ -68,8 +71,16 @@ class Application {
     WindowProxy window_proxy_{[this] { return window(); }};
     PageEvents page_events_{[this] { return view(); }};
     EventHub events_{page_events_};
-    BridgeRouter router_{BridgeServices{CommandContext{arguments_, opened_file_, window_proxy_},
-                                        dialogs_, link_opener_, events_, settings_store_}};
+    GlibTimers timers_;
+    GioFileMonitor file_monitor_;
+    // The shown document is the one the page read last; the page reloads it when it changes.
+    LiveReload live_reload_{file_monitor_, timers_, [this](const std::string& path) {
+                                events_.emit("file-changed", Json(path));
+                            }};
+    BridgeRouter router_{BridgeServices{
+        CommandContext{arguments_, opened_file_, window_proxy_,
+                       [this](const std::string& path) { live_reload_.document_read(path); }},
+        dialogs_, link_opener_, events_, settings_store_}};
 
     AssetTable assets_{embedded_page_assets()};
     Printer printer_;
