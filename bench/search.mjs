@@ -2,11 +2,12 @@
 // on screen. The page sets the field's text and dispatches its input event, as typing
 // does, forces layout and waits for the next frame; the time is read with performance.now()
 // in the page. Each query is typed five times over (after an empty query), median.
-// Defaults to the shared peer harness's large.md.
+// Defaults to the shared peer harness's large.md, written by its generator into bench/out/docs.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/search.mjs [DOC] [QUERY...]
 
 import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { median } from './lib/procfs.mjs';
 import { BENCH, evaluate, launchSession, round, saveResults, waitFor } from './lib/viewer.mjs';
@@ -18,7 +19,13 @@ function harnessLarge() {
     .toString()
     .trim();
   const harness = process.env.OV_PEER_BENCH ?? path.join(path.dirname(common), '..', 'shared', 'bench');
-  return path.join(harness, 'docs', 'large.md');
+  // The harness writes large.md into its own copy; the same generator writes ours.
+  const file = path.join(BENCH, 'out', 'docs', 'large.md');
+  if (!existsSync(file)) {
+    mkdirSync(path.dirname(file), { recursive: true });
+    execFileSync('python3', [path.join(harness, 'gen_large.py'), file], { stdio: 'inherit' });
+  }
+  return file;
 }
 
 const TYPE = `new Promise((resolve) => {
