@@ -67,7 +67,7 @@ const pageIntact = `${PAGE}
       .every((method) => window[method] === EventTarget.prototype[method]),
     libraries: typeof marked.parse === 'function' && typeof hljs.highlightElement === 'function'
       && typeof ovBridge.invoke === 'function'
-      // The diagram library loads only for a document with a diagram; until then no markup may stand in for it.
+      // The diagram library loads only for a document with a diagram; an element must not stand in for it.
       && (typeof mermaid === 'undefined' || typeof mermaid.run === 'function'),
     nameTakesNothing: !shownElement(document[name]) && !shownElement(window[name]),
     shellIdsUnique: ${JSON.stringify(SHELL_IDS)}.every((id) => root.querySelectorAll('#' + id).length === 1),
