@@ -123,7 +123,7 @@ export async function runKillTrials({ trials, env, log = () => {}, document }) {
         }
         if (quitting) {
           await xdotool('key', 'ctrl+q').catch(() => {});
-          await sleep(randomInt(40));
+          await sleep(randomInt(400));
           figures.killedDuringQuit += 1;
         }
       } catch (error) {
