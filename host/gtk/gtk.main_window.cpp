@@ -81,8 +81,9 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
     gtk_box_pack_end(GTK_BOX(box_), GTK_WIDGET(view_), TRUE, TRUE, 0);
 
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
-    // Closing from the page (or from the automation driver) closes the window.
-    g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
+    // Closing from the page (or from the automation driver) closes the window, through its
+    // close request like the close button.
+    g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_window_close), window_);
     g_signal_connect(
         content_manager_.get(), "script-message-with-reply-received::ov",
         G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -106,7 +107,8 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
                      this);
 
     webkit_web_view_load_uri(view_, std::string(kAppEntryUrl).c_str());
-    gtk_widget_show_all(GTK_WIDGET(window_));
+    // The window itself is shown once its saved geometry is applied.
+    gtk_widget_show_all(box_);
 }
 
 MainWindow::~MainWindow() {

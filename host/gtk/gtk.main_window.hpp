@@ -24,7 +24,8 @@ class MainWindow final : public ShellWindow {
         std::function<void()> on_destroyed;
     };
 
-    // Creates the window from the configuration and starts loading the page at once.
+    // Creates the window from the configuration and starts loading the page at once; the
+    // window is not shown yet.
     MainWindow(GtkApplication* app, WebKitWebContext* context, bool automation, Printer& printer,
                LinkOpener& opener, Hooks hooks);
     ~MainWindow() override;

@@ -1,5 +1,5 @@
 #pragma once
-// One-shot timers on GLib's main loop, for the portable code that waits (persistence/timers.hpp).
+// One-shot timers on GLib's main loop, for the portable code that waits (settings stores, live reload).
 #include <glib.h>
 
 #include <map>
@@ -11,18 +11,23 @@ namespace ov::gtk {
 class GlibTimers final : public Timers {
   public:
     GlibTimers() = default;
-    ~GlibTimers() override;
     GlibTimers(const GlibTimers&) = delete;
     GlibTimers& operator=(const GlibTimers&) = delete;
+    // Removes the timers that have not fired, so none calls into a store that is gone.
+    ~GlibTimers() override;
 
     Id start(std::chrono::milliseconds delay, std::function<void()> fire) override;
     void cancel(Id id) override;
 
   private:
-    struct Pending;
+    struct Pending {
+        guint source = 0;
+        std::function<void()> fire;
+    };
+    void fired(Id id);
 
-    Id last_ = 0;
-    std::map<Id, guint> sources_;  // timers not yet fired, by id: their GLib source
+    std::map<Id, Pending> pending_;
+    Id next_ = 1;
 };
 
 }  // namespace ov::gtk
