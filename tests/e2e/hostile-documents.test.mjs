@@ -208,9 +208,10 @@ const ARM = `
   window.ovHit = (which) => { (window.ovHits ??= []).push(String(which)); };
   window.ovSamePage = true;
   const channel = window.webkit.messageHandlers.ov;
-  if (!channel.ovRecorded) {
+  channel.ovRecorded = [];
+  if (!channel.ovWrapped) {
+    channel.ovWrapped = true;
     const post = channel.postMessage.bind(channel);
-    channel.ovRecorded = [];
     channel.postMessage = (message) => { if (window.ovRecording) channel.ovRecorded.push(message); return post(message); };
   }`;
 
@@ -271,7 +272,9 @@ describe('hostile documents', () => {
           samePage: window.ovSamePage === true,
           page: location.href.split('#')[0],
           title: document.title,
-          facilities: channel.ovRecorded ?? [],
+          // The page hands a web link that asks for a new window to the desktop itself.
+          facilities: (channel.ovRecorded ?? []).map((message) => JSON.parse(message))
+            .filter(({ op, args }) => op !== 'opener.open_url' || !/^https?:/.test(args.url)),
           kept: ${JSON.stringify(rows.map((row) => `Kept ${row.index}.`))}.filter((text) => !content.innerText.includes(text)),
           ends: content.innerText.includes('The end.') && content.querySelector('.viewer-message') === null,
           contents: [...byId('toc-list').querySelectorAll('*')].every((element) => element.localName === 'li'),
