@@ -97,6 +97,11 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
                          if (event == WEBKIT_LOAD_STARTED && self->hooks_.on_page_loading) {
                              self->hooks_.on_page_loading();
                          }
+                         // The host's load has its document (or has failed): from now on
+                         // the frame stays where it is.
+                         if (event == WEBKIT_LOAD_COMMITTED || event == WEBKIT_LOAD_FINISHED) {
+                             self->host_request_.clear();
+                         }
                      }),
                      this);
     g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, MainWindow* self) {
@@ -106,7 +111,7 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
                      }),
                      this);
 
-    webkit_web_view_load_uri(view_, std::string(kAppEntryUrl).c_str());
+    load_page();
     // The window itself is shown once its saved geometry is applied.
     gtk_widget_show_all(box_);
 }
@@ -138,6 +143,11 @@ void MainWindow::on_script_message(JSCValue* value, WebKitScriptMessageReply* re
     }
 }
 
+void MainWindow::load_page() {
+    host_request_ = std::string(kAppEntryUrl);
+    webkit_web_view_load_uri(view_, host_request_.c_str());
+}
+
 void MainWindow::install_menu_bar(GtkWidget* menu_bar) {
     gtk_box_pack_start(GTK_BOX(box_), menu_bar, FALSE, FALSE, 0);
     gtk_widget_show_all(menu_bar);
@@ -153,7 +163,8 @@ gboolean MainWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision*
     const NavigationKind kind = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
                                     ? NavigationKind::new_window
                                     : kind_of(webkit_navigation_action_get_navigation_type(action));
-    switch (decide_navigation(target ? target : "", current ? current : "", kind)) {
+    const MainFrameState frame{current ? current : "", self->host_request_};
+    switch (decide_navigation(target ? target : "", kind, frame)) {
         case NavigationVerdict::allow:
             webkit_policy_decision_use(decision);
             break;

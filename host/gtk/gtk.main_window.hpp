@@ -49,6 +49,8 @@ class MainWindow final : public ShellWindow {
     void export_pdf(const std::string& path, std::function<void(Status)> done) override;
 
   private:
+    // Loads the page; the only main-frame load the navigation policy lets through.
+    void load_page();
     void on_script_message(JSCValue* value, WebKitScriptMessageReply* reply);
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, MainWindow* self);
@@ -62,6 +64,7 @@ class MainWindow final : public ShellWindow {
     LinkOpener& opener_;
     Hooks hooks_;
     gboolean system_prefers_dark_ = FALSE;
+    std::string host_request_;  // the address of the host's own load until it commits
 };
 
 }  // namespace ov::gtk

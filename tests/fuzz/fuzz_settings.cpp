@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // What was read is written back and read again: the same map, and the same text.
-    OV_FUZZ_CHECK(!store.save().has_value());
+    OV_FUZZ_CHECK(store.save().ok());
     std::string written;
     {
         std::ifstream in(file, std::ios::binary);
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ov::SettingsStore again(file, timers, std::nullopt);
     OV_FUZZ_CHECK(again.entries() == entries);
-    OV_FUZZ_CHECK(!again.save().has_value());
+    OV_FUZZ_CHECK(again.save().ok());
     std::string rewritten;
     {
         std::ifstream in(file, std::ios::binary);
