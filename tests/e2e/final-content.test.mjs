@@ -17,8 +17,10 @@ import { newSession } from './lib/webdriver.mjs';
 /**
  * The content's markup with each drawing reduced to its outer tag: a diagram's insides
  * hold the time it was drawn in its ids and text widths measured with the machine's fonts.
+ * A local-file address keeps only its file name, since the folder is wherever the checkout is.
  */
 const CONTENT = `return document.getElementById('content').innerHTML
+  .replace(/asset:\\/\\/localhost\\/[^"]*%2F/g, 'asset://localhost/FOLDER%2F')
   .replace(/<svg\\b[^>]*>[\\s\\S]*?<\\/svg>/g, (svg) => svg.slice(0, svg.indexOf('>') + 1).replace(/mermaid-\\d+/g, 'mermaid-N'));`;
 
 const digest = (html) => createHash('sha256').update(html).digest('hex');
@@ -41,8 +43,8 @@ function generatedDocument() {
 }
 
 const DOCUMENTS = [
-  ['a document with a table, code, a diagram and images', () => fixture('notes.md'), 'a2d460280384f3959d342de6bc55654cf046d331025d58b23ca50217c6942fec'],
-  ['a document of headings', () => fixture('headings.md'), '9bb04aa19f51572aedae1eca46d6b2759c3b5c47288581d0277077ac3be6b184'],
+  ['a document with a table, code, a diagram and images', () => fixture('notes.md'), 'e4880ff84736f77915001ab66cb54a13718ad5f51709eebb076dd6cd8aee5c9b'],
+  ['a document of headings', () => fixture('headings.md'), 'a3c400eceb4536b0039b5ecb611138d793ead4651ba85da7dcebd43ffd981be8'],
   ['a generated document of 120 KB with 35 code blocks and 4 diagrams', generatedDocument, '4ccbd8ca83d1f4be9c00c6b1130413c58060385e268fd323f54ee34d24cd5bd0'],
 ];
 
