@@ -14,6 +14,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { BINARY } from '../tests/e2e/lib/config.mjs';
+import { ZOOM_MAX, ZOOM_MIN } from '../page/src/settings.js';
 
 const run = promisify(execFile);
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -22,8 +23,11 @@ const STATE_MEMBERS = ['width', 'height', 'x', 'y', 'prev_x', 'prev_y', 'maximiz
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const randomInt = (below) => Math.floor(Math.random() * below);
 
-/** The settings file's rule: an object; the page's keys, where present, of their kinds. */
-function settingsProblem(text, allowed) {
+/**
+ * The settings file's rule: an object that keeps every key it held before, each holding a
+ * value the page can write.
+ */
+function settingsProblem(text, allowed, keysHeld) {
   let value;
   try {
     value = JSON.parse(text);
@@ -31,9 +35,13 @@ function settingsProblem(text, allowed) {
     return `settings.json does not parse: ${error.message}`;
   }
   if (value === null || typeof value !== 'object' || Array.isArray(value)) return 'settings.json is not an object';
+  for (const key of keysHeld) {
+    if (!(key in value)) return `settings.json lost ${key}`;
+  }
+  for (const key of Object.keys(value)) keysHeld.add(key);
   for (const [key, seen] of Object.entries(allowed)) {
     if (key in value && !seen.has(JSON.stringify(value[key]))) {
-      return `settings.json holds ${key} = ${JSON.stringify(value[key])}, neither an old nor a new value`;
+      return `settings.json holds ${key} = ${JSON.stringify(value[key])}, a value the page never writes`;
     }
   }
   return null;
@@ -67,8 +75,15 @@ export async function runKillTrials({ trials, env, log = () => {}, document }) {
   const viewerEnv = { ...env, XDG_CONFIG_HOME: configHome, NO_AT_BRIDGE: '1' };
   const xdotool = async (...args) => (await run('xdotool', args, { env: viewerEnv, timeout: 10000 })).stdout.trim();
   const figures = { trials: 0, filesChecked: 0, damagedFiles: 0, killedDuringQuit: 0, cleanExits: 0, temporaryFilesLeft: 0, problems: [] };
-  // Every value a key held in a file or was given by a trial, as JSON text.
-  const allowed = { darkMode: new Set(['true', 'false']), zoomLevel: new Set(['1', '1.0']), tocVisible: new Set(['true', 'false']) };
+  // Every value the page can write, as JSON text. Zoom is any tenth within its bounds: a key
+  // press that never reached the window would make a value predicted here wrong, while a
+  // torn or mixed write shows as text that does not parse or as a lost key.
+  const zoomLevels = new Set();
+  for (let tenths = Math.round(ZOOM_MIN * 10); tenths <= Math.round(ZOOM_MAX * 10); tenths += 1) {
+    zoomLevels.add(JSON.stringify(tenths / 10));
+  }
+  const allowed = { darkMode: new Set(['true', 'false']), zoomLevel: zoomLevels, tocVisible: new Set(['true', 'false']) };
+  const keysHeld = new Set();
   const places = new Set();
 
   try {
@@ -110,8 +125,7 @@ export async function runKillTrials({ trials, env, log = () => {}, document }) {
           } else if (kind === 1) {
             const up = zoom < 2.9 && Math.random() < 0.7;
             zoom = Math.round((zoom + (up ? 0.1 : -0.1)) * 10) / 10;
-            zoom = Math.min(3, Math.max(0.5, zoom));
-            allowed.zoomLevel.add(JSON.stringify(zoom));
+            zoom = Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, zoom));
             await xdotool('key', up ? 'ctrl+plus' : 'ctrl+minus');
           } else {
             const x = 20 * randomInt(20);
@@ -135,7 +149,7 @@ export async function runKillTrials({ trials, env, log = () => {}, document }) {
       if (code === 0) figures.cleanExits += 1;
 
       for (const [file, problem] of [
-        [settingsPath, (text) => settingsProblem(text, allowed)],
+        [settingsPath, (text) => settingsProblem(text, allowed, keysHeld)],
         [statePath, (text) => windowStateProblem(text, places)],
       ]) {
         let text;
@@ -152,6 +166,7 @@ export async function runKillTrials({ trials, env, log = () => {}, document }) {
           log(`trial ${trial}: ${found}`);
           // Start the next trial from a good file, so one fault is not counted again.
           writeFileSync(file, file === settingsPath ? '{}' : '');
+          if (file === settingsPath) keysHeld.clear();
           if (file === statePath) rmSync(file, { force: true });
         }
       }
