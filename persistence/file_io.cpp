@@ -3,12 +3,14 @@
 #include "host/core/os_error.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <charconv>
 #include <random>
 #include <system_error>
 
@@ -57,13 +59,39 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// ".<name>.tmp-": what the temporary files of writes to <name> begin with; the writer's
+// process id follows.
+std::string temporary_prefix(const fs::path& target) {
+    return "." + target.filename().string() + ".tmp-";
+}
+
 // A name that no one else uses at the moment: O_EXCL makes the creation fail otherwise.
 fs::path temporary_name(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
     thread_local std::mt19937 random{std::random_device{}()};
     return target.parent_path() /
-           ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+           (temporary_prefix(target) + std::to_string(::getpid()) + "-" +
             std::to_string(counter++) + "-" + std::to_string(random()));
+}
+
+// A process killed between creating its temporary file and the rename leaves the file
+// behind. Those of writers that no longer run are removed; files of running writers (and
+// of a process id that is in use again) are left alone.
+void remove_abandoned_temporaries(const fs::path& target) {
+    const std::string prefix = temporary_prefix(target);
+    std::error_code error;
+    for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const char* digits = name.data() + prefix.size();
+        const char* name_end = name.data() + name.size();
+        pid_t writer = 0;
+        const auto [rest, parsed] = std::from_chars(digits, name_end, writer);
+        if (parsed != std::errc{} || rest == name_end || *rest != '-' || writer <= 0) continue;
+        if (writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        ::unlink(entry->path().c_str());
+    }
 }
 
 // The file a write really replaces: the target of a symbolic link, else the path itself.
@@ -115,6 +143,7 @@ Status write_file_atomically(const fs::path& file, std::string_view bytes) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) return write_error(folder, error.value());
+    remove_abandoned_temporaries(*target);
 
     // Keep the permissions the user gave the old file.
     struct stat old {};

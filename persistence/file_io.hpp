@@ -26,6 +26,7 @@ FileContent read_file(const std::filesystem::path& file);
 // temporary file is renamed over `file`. Missing folders are created; a symbolic link is
 // followed, so the file it points at is replaced and the link stays. On failure the old
 // file is untouched and the temporary file removed; the error's text is "<path>: <reason>".
+// Temporary files of `file` that writers killed mid-write left behind are removed first.
 Status write_file_atomically(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace ov
