@@ -7,15 +7,16 @@
 #include <cstdio>
 #include <string>
 
+#include "host/gtk/gtk.owned.hpp"
+
 namespace ov::gtk {
 namespace {
 
 // The process's start on the boot clock, from /proc (clock ticks since boot), or -1.
 double process_start_ms() {
-    gchar* text = nullptr;
-    if (!g_file_get_contents("/proc/self/stat", &text, nullptr, nullptr)) return -1;
-    const std::string stat(text);
-    g_free(text);
+    GCharPtr text;
+    if (!g_file_get_contents("/proc/self/stat", out(text), nullptr, nullptr)) return -1;
+    const std::string stat(text.get());
     // Fields after the command name (which may hold spaces) start behind the last ')'.
     std::size_t at = stat.rfind(')');
     if (at == std::string::npos) return -1;
@@ -32,12 +33,13 @@ double boot_clock_ms() {
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// Opened on first use and kept until the process ends.
 FILE* trace_file() {
-    static FILE* const out = [] {
+    static const Owned<FILE, ::fclose> file = [] {
         const char* path = g_getenv("OV_TRACE_STARTUP");
-        return path && *path ? std::fopen(path, "a") : nullptr;
+        return Owned<FILE, ::fclose>(path && *path ? std::fopen(path, "a") : nullptr);
     }();
-    return out;
+    return file.get();
 }
 
 }  // namespace
@@ -47,12 +49,12 @@ bool startup_traced() {
 }
 
 void trace_startup(const char* what, const char* detail) {
-    FILE* const out = trace_file();
-    if (!out) return;
+    FILE* const file = trace_file();
+    if (!file) return;
     static const double start = process_start_ms();
-    std::fprintf(out, "ov-trace %d %8.1f %s%s%s\n", static_cast<int>(getpid()),
+    std::fprintf(file, "ov-trace %d %8.1f %s%s%s\n", static_cast<int>(getpid()),
                  boot_clock_ms() - start, what, detail ? " " : "", detail ? detail : "");
-    std::fflush(out);
+    std::fflush(file);
 }
 
 }  // namespace ov::gtk
