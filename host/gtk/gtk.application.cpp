@@ -32,6 +32,7 @@
 #include "host/gtk/gtk.printing.hpp"
 #include "host/gtk/gtk.schemes.hpp"
 #include "host/gtk/gtk.script_reply.hpp"
+#include "host/gtk/gtk.startup_trace.hpp"
 #include "host/gtk/gtk.timers.hpp"
 #include "host/gtk/gtk.window_proxy.hpp"
 #include "host/gtk/gtk.window_state.hpp"
@@ -147,11 +148,16 @@ bool Application::forwarded_to_running_instance(GtkApplication* app, char* progr
 }
 
 int Application::run(char* program) {
+    // WebKit's overlay scrollbars repaint the page about 55 times a second for as long as a
+    // document taller than the window is shown (some 7 % of a core while nothing happens);
+    // classic scrollbars do not. A choice made in the environment stays.
+    g_setenv("GTK_OVERLAY_SCROLLING", "0", FALSE);
     // Registering starts GTK up, which would exit on its own without a display.
     if (!gtk_init_check(nullptr, nullptr)) {
         fail("building", "cannot open the display");
         return exit_status_;
     }
+    trace_startup("gtk-init");
     app_ = create_application(true);
     GErrorPtr error;
     if (!g_application_register(G_APPLICATION(app_.get()), nullptr, out(error))) {
@@ -163,6 +169,7 @@ int Application::run(char* program) {
         }
     }
     if (forwarded_to_running_instance(app_.get(), program)) return 0;
+    trace_startup("registered");
 
     g_signal_connect_swapped(app_.get(), "activate",
                              G_CALLBACK(+[](Application* self) { self->on_ready(); }), this);
@@ -192,6 +199,7 @@ void Application::on_ready() {
         if (window()) gtk_window_present(window()->window());
         return;
     }
+    trace_startup("ready");
     limit_reply_heap();
     use_app_icon_for_windows();
     context_ = adopt(webkit_web_context_new_ephemeral());
@@ -202,6 +210,7 @@ void Application::on_ready() {
             [this] { g_application_quit(G_APPLICATION(app_.get())); });
     }
 
+    trace_startup("context");
     MainWindow::Hooks hooks;
     hooks.on_message = [this](const std::string& message, const std::string& origin, Reply reply) {
         router_.handle(message, Caller{std::string(app_config.window.label), origin},
@@ -210,6 +219,7 @@ void Application::on_ready() {
     hooks.on_page_loading = [this] { events_.clear(); };
     window_ = std::make_unique<MainWindow>(app_.get(), context_.get(), automation_, printer_,
                                            link_opener_, std::move(hooks));
+    trace_startup("window-built");
     // The saved geometry is applied before the window is first shown.
     if (window_state_) {
         window_state_link_ = std::make_unique<WindowStateLink>(*window_state_, window_->window());
@@ -217,6 +227,7 @@ void Application::on_ready() {
         gtk_widget_show(GTK_WIDGET(window_->window()));
     }
 
+    trace_startup("window-shown");
     // The setup step: the menu bar is in place before any page script can run.
     MenuBarResult menu =
         build_menu_bar([this](const std::string& id) { forward_menu_event(events_, id); },
@@ -228,6 +239,7 @@ void Application::on_ready() {
         return;
     }
     window_->install_menu_bar(menu.widget);
+    trace_startup("menu-installed");
 }
 
 void Application::on_open(GFile** files, int count) {

@@ -6,6 +6,7 @@
 #include "host/assets/embedded_asset.hpp"
 #include "host/config/app_config.hpp"
 #include "host/gtk/gtk.script_reply.hpp"
+#include "host/gtk/gtk.startup_trace.hpp"
 #include "host/navigation/navigation_policy.hpp"
 #include "host/url/external_address.hpp"
 #include "host/url/origin.hpp"
@@ -28,6 +29,19 @@ NavigationKind kind_of(WebKitNavigationType type) {
             return NavigationKind::reload;
         default:
             return NavigationKind::other;
+    }
+}
+
+const char* load_event_name(WebKitLoadEvent event) {
+    switch (event) {
+        case WEBKIT_LOAD_STARTED:
+            return "load-started";
+        case WEBKIT_LOAD_REDIRECTED:
+            return "load-redirected";
+        case WEBKIT_LOAD_COMMITTED:
+            return "load-committed";
+        default:
+            return "load-finished";
     }
 }
 
@@ -94,6 +108,7 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
         this);
     g_signal_connect(view_, "load-changed",
                      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, MainWindow* self) {
+                         trace_startup(load_event_name(event));
                          if (event == WEBKIT_LOAD_STARTED && self->hooks_.on_page_loading) {
                              self->hooks_.on_page_loading();
                          }
@@ -111,6 +126,19 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
                      }),
                      this);
 
+    if (startup_traced()) {
+        // The first frames the view draws, then every fiftieth: a page that keeps repainting shows.
+        g_signal_connect_after(view_, "draw",
+                               G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) -> gboolean {
+                                   static int draws = 0;
+                                   if (++draws <= 5 || draws % 50 == 0) {
+                                       trace_startup("view-draw", std::to_string(draws).c_str());
+                                   }
+                                   return FALSE;
+                               }),
+                               nullptr);
+    }
+    trace_startup("view-created");
     load_page();
     // The window itself is shown once its saved geometry is applied.
     gtk_widget_show_all(box_);
@@ -131,6 +159,7 @@ void MainWindow::on_script_message(JSCValue* value, WebKitScriptMessageReply* re
     try {
         GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
         const std::string message = text ? text.get() : "";
+        if (startup_traced()) trace_startup("message", operation_of(message).c_str());
         Reply answer = ScriptReply::shared(std::make_unique<ScriptReply>(
             reply, jsc_value_get_context(value), operation_of(message)));
         const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;

@@ -7,6 +7,7 @@
 
 #include "host/config/app_config.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
+#include "host/gtk/gtk.startup_trace.hpp"
 #include "host/schemes/app_scheme.hpp"
 #include "host/schemes/asset_scheme.hpp"
 
@@ -41,11 +42,13 @@ void finish(WebKitURISchemeRequest* request, Response response) {
 void answer_app(WebKitURISchemeRequest* request, gpointer data) {
     const auto* assets = static_cast<const AssetTable*>(data);
     const char* path = webkit_uri_scheme_request_get_path(request);
+    trace_startup("app-request", path);
     finish(request, answer_app_request(path ? path : "", *assets));
 }
 
 void answer_asset(WebKitURISchemeRequest* request, gpointer) {
     const char* path = webkit_uri_scheme_request_get_path(request);
+    trace_startup("asset-request", path);
     SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
     const char* range = headers ? soup_message_headers_get_one(headers, "Range") : nullptr;
     finish(request,

@@ -6,6 +6,7 @@ import { anchorBlockRules } from './anchored-rules.js';
 import { assignHeadingIds, numberHeadings } from './headings.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
+import { highlighter } from './highlighter.js';
 import { renderProgress } from './progress.js';
 
 anchorBlockRules(globalThis.marked);
@@ -51,10 +52,12 @@ function inViewFirst(blocks) {
  * answers input meanwhile. Reports false once the content has been taken over.
  */
 async function highlightCode(blocks, stillShown, onHighlighted) {
-  const hljs = globalThis.hljs;
-  if (!hljs || blocks.length === 0) return true;
+  if (blocks.length === 0) return true;
   await paintedFrame();
   if (!stillShown()) return false;
+  const hljs = await highlighter();
+  if (!stillShown()) return false;
+  if (!hljs) return true;
   let sliceEnd = performance.now() + HIGHLIGHT_SLICE_MS;
   for (const code of inViewFirst(blocks)) {
     if (performance.now() > sliceEnd) {

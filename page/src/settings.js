@@ -27,8 +27,14 @@ export async function initSettings() {
   settingsStore = null;
   try {
     settingsStore = await loadStore(SETTINGS_FILE, { autoSave: true });
-    for (const [key, fallback] of Object.entries(DEFAULTS)) {
-      state[key] = settingOrDefault(await settingsStore.get(key), fallback);
+    // Asked all at once, so start-up waits for one round trip instead of four; taken in
+    // order, up to the first that fails.
+    const settings = Object.entries(DEFAULTS);
+    const answers = await Promise.allSettled(settings.map(([key]) => settingsStore.get(key)));
+    for (const [index, [key, fallback]] of settings.entries()) {
+      const answer = answers[index];
+      if (answer.status === 'rejected') throw answer.reason;
+      state[key] = settingOrDefault(answer.value, fallback);
     }
     state.zoomLevel = clampZoom(state.zoomLevel);
   } catch (error) {

@@ -65,9 +65,10 @@ const pageIntact = `${PAGE}
     title: document.title === 'hostile.md — Markdown Viewer',
     windowMethods: ['addEventListener', 'removeEventListener', 'dispatchEvent']
       .every((method) => window[method] === EventTarget.prototype[method]),
-    libraries: typeof marked.parse === 'function' && typeof hljs.highlightElement === 'function'
-      && typeof ovBridge.invoke === 'function'
-      // The diagram library loads only for a document with a diagram; an element must not stand in for it.
+    libraries: typeof marked.parse === 'function' && typeof ovBridge.invoke === 'function'
+      // The highlighter loads only for a document with code, the diagram library only for one
+      // with a diagram; an element must not stand in for either.
+      && (typeof hljs === 'undefined' || typeof hljs.highlightElement === 'function')
       && (typeof mermaid === 'undefined' || typeof mermaid.run === 'function'),
     nameTakesNothing: !shownElement(document[name]) && !shownElement(window[name]),
     shellIdsUnique: ${JSON.stringify(SHELL_IDS)}.every((id) => root.querySelectorAll('#' + id).length === 1),

@@ -142,12 +142,14 @@ describe('headings the id pattern passes by, and a missing image on reload', () 
     ]);
   });
 
-  test('a document without diagrams leaves the diagram library unloaded', async () => {
+  test('a document without code or diagrams leaves the highlighter and the diagram library unloaded', async () => {
     const library = await session.execute(`return { object: typeof window.mermaid,
+      highlighter: typeof window.hljs,
       scripts: [...document.scripts].map((script) => script.getAttribute('src')) };`);
     assert.deepEqual(library, {
       object: 'undefined',
-      scripts: ['lib/marked.min.js', 'lib/highlight.min.js', 'lib/delphi.min.js', 'main.js'],
+      highlighter: 'undefined',
+      scripts: ['lib/marked.min.js', 'main.js'],
     });
   });
 

@@ -19,8 +19,6 @@ test('the head loads sheets and scripts in their order', () => {
     '<link rel="stylesheet" href="styles.css">',
     '<link rel="stylesheet" id="hljs-theme" href="lib/github.min.css">',
     '<script src="lib/marked.min.js">',
-    '<script src="lib/highlight.min.js">',
-    '<script src="lib/delphi.min.js">',
     '<script src="main.js" defer>',
   ]);
   assert.match(head, /<title>Markdown Viewer<\/title>/);
