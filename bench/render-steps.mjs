@@ -14,7 +14,7 @@ import { median } from './lib/procfs.mjs';
 import { BENCH, evaluate, launchSession, round, saveResults, waitFor } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 3);
-const STEPS = ['convert', 'insert', 'images', 'highlight', 'diagrams', 'aftermath'];
+const STEPS = ['first-screen', 'convert', 'insert', 'images', 'highlight', 'diagrams', 'aftermath'];
 
 function harnessDocuments() {
   const common = execFileSync('git', ['rev-parse', '--path-format=absolute', '--git-common-dir'], { cwd: BENCH })
@@ -38,6 +38,12 @@ const READ = `(() => {
            libraries: { mermaid: typeof mermaid !== 'undefined', hljs: typeof hljs !== 'undefined' } };
 })()`;
 
+/** Wall-clock end of a render step (NaN when the step is missing). */
+function stepEnd(page, step) {
+  const measure = page.measures[`ov-render:${step}`];
+  return measure ? page.timeOrigin + measure.start + measure.duration : NaN;
+}
+
 async function launch(file) {
   const { session, execEpochMs } = await launchSession([file]);
   try {
@@ -48,6 +54,8 @@ async function launch(file) {
       execToDomContentLoadedMs: page.timeOrigin + page.domContentLoaded - execEpochMs,
       execToRenderStartMs: page.timeOrigin + whole.start - execEpochMs,
       execToRenderEndMs: page.timeOrigin + whole.start + whole.duration - execEpochMs,
+      execToFirstScreenMs: stepEnd(page, 'first-screen') - execEpochMs,
+      execToWholeTextMs: stepEnd(page, 'images') - execEpochMs,
       steps: Object.fromEntries(STEPS.map((step) => [step, page.measures[`ov-render:${step}`]?.duration ?? NaN])),
       libraries: page.libraries,
     };
@@ -69,12 +77,15 @@ for (const file of files) {
     execToDomContentLoadedMs: med((r) => r.execToDomContentLoadedMs),
     execToRenderStartMs: med((r) => r.execToRenderStartMs),
     execToRenderEndMs: med((r) => r.execToRenderEndMs),
+    execToFirstScreenMs: med((r) => r.execToFirstScreenMs),
+    execToWholeTextMs: med((r) => r.execToWholeTextMs),
     stepsMs: Object.fromEntries(STEPS.map((step) => [step, med((r) => r.steps[step])])),
     libraries: runs[0].libraries,
   };
   results.push(summary);
   console.log(`${path.basename(file)} (median of ${RUNS}, load ${summary.load1}): exec → DOMContentLoaded ` +
-    `${summary.execToDomContentLoadedMs} ms, → render start ${summary.execToRenderStartMs} ms, → render end ` +
+    `${summary.execToDomContentLoadedMs} ms, → render start ${summary.execToRenderStartMs} ms, → first screen ` +
+    `painted ${summary.execToFirstScreenMs} ms, → whole text painted ${summary.execToWholeTextMs} ms, → render end ` +
     `${summary.execToRenderEndMs} ms; ${STEPS.map((step) => `${step} ${summary.stepsMs[step]}`).join(', ')}; ` +
     `diagram library loaded: ${summary.libraries.mermaid}`);
 }

@@ -7,27 +7,13 @@ import { assignHeadingIds, numberHeadings } from './headings.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
 import { renderProgress } from './progress.js';
+import { paintedFrame } from './frames.js';
+import { showFirstScreen } from './first-screen.js';
 
 anchorBlockRules(globalThis.marked);
 
 // Highlighting work done between two chances for the page to paint and answer input.
 const HIGHLIGHT_SLICE_MS = 40;
-// Longest wait for a painted frame: a window that is not shown never paints.
-const FRAME_WAIT_MS = 100;
-
-/** Settles once the page has had a chance to paint what it holds now. */
-function paintedFrame() {
-  return new Promise((resolve) => {
-    const timeout = setTimeout(resolve, FRAME_WAIT_MS);
-    requestAnimationFrame(() =>
-      setTimeout(() => {
-        clearTimeout(timeout);
-        resolve();
-      }, 0),
-    );
-  });
-}
-
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 /**
@@ -150,6 +136,9 @@ async function renderSteps(text, path, progress) {
   const content = byId('content');
   const timer = renderTimer();
   try {
+    await showFirstScreen(content, text, path);
+    if (!stillShown()) return;
+    timer.step('first-screen');
     const html = globalThis.marked.parse(text);
     timer.step('convert');
     content.innerHTML = assignHeadingIds(html);
