@@ -3,7 +3,21 @@
 // arrive late.
 
 import { state } from './state.js';
-import { createElement, pageRoot } from './dom.js';
+import {
+  addDocumentListener,
+  createComment,
+  createElement,
+  elementMethod,
+  pageRoot,
+  removeDocumentListener,
+} from './dom.js';
+
+// Blocks of a shown document are reached through the prototype: a form's controls shadow
+// the form's own members.
+const bounds = elementMethod('getBoundingClientRect');
+const matches = elementMethod('matches');
+const find = elementMethod('querySelector');
+const before = elementMethod('before');
 
 const LIBRARY_WAIT_MS = 5000;
 const LIBRARY_POLL_MS = 50;
@@ -60,41 +74,98 @@ async function waitForLibrary() {
   return globalThis.mermaid ?? null;
 }
 
-const DEFERRED = 'data-deferred-while-drawing';
-
 /**
- * The diagram library measures every drawing in the live page, and each measurement after
- * a drawing's style sheet arrives restyles the whole document. Blocks more than a screen
- * below the view skip that work while diagrams are drawn (see styles.css). Only blocks
- * below the view are marked, so nothing the reader sees moves when they return.
+ * Blocks of the content far below the view, taken out of the page while diagrams are
+ * drawn and put back afterwards, as the same nodes in the same order. Each drawing brings
+ * a style sheet with animations, and the page restyles every element it holds for each
+ * such sheet: about half a second on a 2 MB document, for every diagram. Set aside, those
+ * blocks cost nothing until they return, all at once. A spacer keeps the content's height
+ * meanwhile, so the scroll bar stays; a reader who scrolls toward the blocks set aside
+ * gets them all back at once, and the remaining diagrams are drawn among them.
  */
-function deferBelowView(container) {
+function setAsideBelowView(container) {
   const limit = 2 * window.innerHeight;
-  const deferred = [...container.children].filter(
-    (block) => !block.classList.contains('mermaid') && block.getBoundingClientRect().top > limit,
-  );
-  for (const block of deferred) block.setAttribute(DEFERRED, '');
-  return () => deferred.forEach((block) => block.removeAttribute(DEFERRED));
+  const first = [...container.children].find((block) => bounds(block).top > limit);
+  if (!first) return null;
+  const top = bounds(first).top + window.scrollY;
+  const spacer = createElement('div');
+  spacer.style.height = `${container.getBoundingClientRect().bottom + window.scrollY - top}px`;
+  const range = new Range();
+  range.setStartBefore(first);
+  range.setEnd(container, container.childNodes.length);
+  const aside = range.extractContents();
+  container.append(spacer);
+  const holding = [...aside.children].filter((block) => matches(block, '.mermaid') || find(block, '.mermaid'));
+  let back = false;
+  const comeBack = () => {
+    if (back) return;
+    back = true;
+    removeDocumentListener('scroll', onScroll);
+    spacer.replaceWith(aside);
+  };
+  const onScroll = () => {
+    if (window.scrollY + 2 * window.innerHeight > top) comeBack();
+  };
+  addDocumentListener('scroll', onScroll, { passive: true });
+  return {
+    isBack: () => back,
+    /** Draws the diagrams of each block set aside, by putting it just above the spacer meanwhile. */
+    async drawEach(draw) {
+      for (const block of holding) {
+        if (back) return;
+        const place = createComment('');
+        before(block, place);
+        spacer.before(block);
+        try {
+          await draw();
+        } finally {
+          place.replaceWith(block);
+        }
+      }
+    },
+    comeBack,
+    /** Forgets the blocks: the content they belonged to has been replaced. */
+    drop() {
+      back = true;
+      removeDocumentListener('scroll', onScroll);
+    },
+  };
 }
 
 /**
  * Draws the diagram elements of the container, calling onDrawn after each. Without the
  * library after the wait the diagrams stay as source text; drawing errors only reach the
- * console.
+ * console. Stops changing the content once stillShown answers false.
  */
-export async function drawDiagrams(container, onDrawn = () => {}) {
+export async function drawDiagrams(container, onDrawn = () => {}, stillShown = () => true) {
   if (!container.querySelector('.mermaid')) return;
   requestDiagramLibrary();
   const mermaid = await waitForLibrary();
-  if (!mermaid) return;
-  const restore = deferBelowView(container);
+  if (!mermaid || !stillShown()) return;
+  let firstError = null;
+  const run = async () => {
+    try {
+      await mermaid.run({ querySelector: '.mermaid', postRenderCallback: () => onDrawn() });
+    } catch (error) {
+      firstError ??= error;
+    }
+  };
+  const aside = setAsideBelowView(container);
   try {
     // The theme is read here, after the wait: a toggle meanwhile must count.
     mermaid.initialize(diagramOptions(state.darkMode));
-    await mermaid.run({ querySelector: '.mermaid', postRenderCallback: () => onDrawn() });
+    await run();
+    if (aside) {
+      await aside.drawEach(async () => {
+        if (stillShown()) await run();
+      });
+      if (aside.isBack() && stillShown()) await run();
+    }
   } catch (error) {
-    console.error('Mermaid render error:', error);
+    firstError ??= error;
   } finally {
-    restore();
+    if (stillShown()) aside?.comeBack();
+    else aside?.drop();
   }
+  if (firstError) console.error('Mermaid render error:', firstError);
 }

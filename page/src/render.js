@@ -155,7 +155,7 @@ async function renderSteps(text, path, progress) {
     const advance = () => progress.set(++done, total);
     if (!(await highlightCode(blocks, stillShown, advance))) return;
     timer.step('highlight');
-    await drawDiagrams(content, advance);
+    await drawDiagrams(content, advance, stillShown);
     if (!stillShown()) return;
     timer.step('diagrams');
   } catch (error) {
