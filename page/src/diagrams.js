@@ -3,21 +3,15 @@
 // arrive late.
 
 import { state } from './state.js';
-import {
-  addDocumentListener,
-  createComment,
-  createElement,
-  elementMethod,
-  pageRoot,
-  removeDocumentListener,
-} from './dom.js';
+import { addDocumentListener, createElement, elementMethod, pageRoot, removeDocumentListener } from './dom.js';
 
 // Blocks of a shown document are reached through the prototype: a form's controls shadow
 // the form's own members.
 const bounds = elementMethod('getBoundingClientRect');
 const matches = elementMethod('matches');
 const find = elementMethod('querySelector');
-const before = elementMethod('before');
+const setAttribute = elementMethod('setAttribute');
+const removeAttribute = elementMethod('removeAttribute');
 
 const LIBRARY_WAIT_MS = 5000;
 const LIBRARY_POLL_MS = 50;
@@ -74,61 +68,67 @@ async function waitForLibrary() {
   return globalThis.mermaid ?? null;
 }
 
+// Hiding blocks far below the view pays from this many blocks with diagrams among them on:
+// hiding and showing them again cost about one layout of the whole content.
+const HIDE_FROM_BLOCKS = 3;
+const DRAWING = 'data-drawing';
+
 /**
- * Blocks of the content far below the view, taken out of the page while diagrams are
- * drawn and put back afterwards, as the same nodes in the same order. Each drawing brings
- * a style sheet with animations, and the page restyles every element it holds for each
- * such sheet: about half a second on a 2 MB document, for every diagram. Set aside, those
- * blocks cost nothing until they return, all at once. A spacer keeps the content's height
- * meanwhile, so the scroll bar stays; a reader who scrolls toward the blocks set aside
- * gets them all back at once, and the remaining diagrams are drawn among them.
+ * Hides the content's blocks that start more than two screens below the view while diagrams
+ * are drawn, by one style rule, and answers how to draw their diagrams and show them again;
+ * null when that does not pay. Each drawing brings a style sheet with animations, and each
+ * such sheet makes the page restyle every element it shows: seconds on a 2 MB document, for
+ * every diagram. Hidden blocks are not restyled. A block with a diagram is shown while its
+ * diagram is drawn, just below the blocks in view, in its own place among its siblings.
+ * Space after the content keeps its height, so the scroll bar stays; a reader who scrolls
+ * toward the hidden blocks gets them all back at once.
  */
-function setAsideBelowView(container) {
+function hideBelowView(container) {
   const limit = 2 * window.innerHeight;
-  const first = [...container.children].find((block) => bounds(block).top > limit);
-  if (!first) return null;
-  const top = bounds(first).top + window.scrollY;
-  const spacer = createElement('div');
-  spacer.style.height = `${container.getBoundingClientRect().bottom + window.scrollY - top}px`;
-  const range = new Range();
-  range.setStartBefore(first);
-  range.setEnd(container, container.childNodes.length);
-  const aside = range.extractContents();
-  container.append(spacer);
-  const holding = [...aside.children].filter((block) => matches(block, '.mermaid') || find(block, '.mermaid'));
-  let back = false;
-  const comeBack = () => {
-    if (back) return;
-    back = true;
+  const blocks = [...container.children];
+  const first = blocks.findIndex((block) => bounds(block).top > limit);
+  if (first === -1) return null;
+  const holding = blocks.slice(first).filter((block) => matches(block, '.mermaid') || find(block, '.mermaid'));
+  if (holding.length < HIDE_FROM_BLOCKS) return null;
+  const top = bounds(blocks[first]).top;
+  const height = container.getBoundingClientRect().bottom - top;
+  const rule = createElement('style');
+  rule.textContent =
+    `#content > :nth-child(n + ${first + 1}):not([${DRAWING}]) { display: none !important; }\n` +
+    `#content::after { content: ""; display: block; height: ${Math.max(0, Math.round(height))}px; }`;
+  const pageTop = top + window.scrollY;
+  let shown = false;
+  function onScroll() {
+    if (window.scrollY + 2 * window.innerHeight > pageTop) show();
+  }
+  function show() {
+    if (shown) return;
+    shown = true;
     removeDocumentListener('scroll', onScroll);
-    spacer.replaceWith(aside);
-  };
-  const onScroll = () => {
-    if (window.scrollY + 2 * window.innerHeight > top) comeBack();
-  };
+    rule.remove();
+  }
+  pageRoot.firstElementChild.append(rule);
   addDocumentListener('scroll', onScroll, { passive: true });
   return {
-    isBack: () => back,
-    /** Draws the diagrams of each block set aside, by putting it just above the spacer meanwhile. */
+    isShown: () => shown,
+    /** The diagrams in the blocks not hidden (a query selector): the library draws any it finds. */
+    inView: `#content > :nth-child(-n + ${first}) .mermaid, #content > .mermaid:nth-child(-n + ${first})`,
+    /**
+     * Calls draw once for each hidden block with diagrams, with that block shown meanwhile
+     * and the selector of its diagrams.
+     */
     async drawEach(draw) {
       for (const block of holding) {
-        if (back) return;
-        const place = createComment('');
-        before(block, place);
-        spacer.before(block);
+        if (shown) return;
+        setAttribute(block, DRAWING, '');
         try {
-          await draw();
+          await draw(`[${DRAWING}].mermaid, [${DRAWING}] .mermaid`);
         } finally {
-          place.replaceWith(block);
+          removeAttribute(block, DRAWING);
         }
       }
     },
-    comeBack,
-    /** Forgets the blocks: the content they belonged to has been replaced. */
-    drop() {
-      back = true;
-      removeDocumentListener('scroll', onScroll);
-    },
+    show,
   };
 }
 
@@ -143,29 +143,29 @@ export async function drawDiagrams(container, onDrawn = () => {}, stillShown = (
   const mermaid = await waitForLibrary();
   if (!mermaid || !stillShown()) return;
   let firstError = null;
-  const run = async () => {
+  const run = async (querySelector = '.mermaid') => {
     try {
-      await mermaid.run({ querySelector: '.mermaid', postRenderCallback: () => onDrawn() });
+      await mermaid.run({ querySelector, postRenderCallback: () => onDrawn() });
     } catch (error) {
       firstError ??= error;
     }
   };
-  const aside = setAsideBelowView(container);
+  const hidden = hideBelowView(container);
   try {
     // The theme is read here, after the wait: a toggle meanwhile must count.
     mermaid.initialize(diagramOptions(state.darkMode));
-    await run();
-    if (aside) {
-      await aside.drawEach(async () => {
-        if (stillShown()) await run();
+    await run(hidden?.inView);
+    if (hidden) {
+      await hidden.drawEach(async (selector) => {
+        if (stillShown()) await run(selector);
       });
-      if (aside.isBack() && stillShown()) await run();
+      // Blocks shown early were passed by above.
+      if (hidden.isShown() && stillShown()) await run();
     }
   } catch (error) {
     firstError ??= error;
   } finally {
-    if (stillShown()) aside?.comeBack();
-    else aside?.drop();
+    hidden?.show();
   }
   if (firstError) console.error('Mermaid render error:', firstError);
 }

@@ -28,7 +28,6 @@ function documentAccessor(name) {
 export const byId = documentMethod('getElementById');
 export const createElement = documentMethod('createElement');
 export const createTextNode = documentMethod('createTextNode');
-export const createComment = documentMethod('createComment');
 export const createFragment = documentMethod('createDocumentFragment');
 export const createTreeWalker = documentMethod('createTreeWalker');
 export const addDocumentListener = documentMethod('addEventListener');
