@@ -33,8 +33,10 @@ const READ = `(() => {
   for (const entry of performance.getEntriesByType('measure')) {
     if (entry.name.startsWith('ov-render')) measures[entry.name] = { start: entry.startTime, duration: entry.duration };
   }
+  const painted = performance.getEntriesByName('bench:painted-after-render')[0];
   const navigation = performance.getEntriesByType('navigation')[0];
   return { timeOrigin: performance.timeOrigin, domContentLoaded: navigation.domContentLoadedEventStart, measures,
+           paintedAfterRender: painted ? painted.startTime : NaN,
            libraries: { mermaid: typeof mermaid !== 'undefined', hljs: typeof hljs !== 'undefined' } };
 })()`;
 
@@ -47,13 +49,26 @@ function stepEnd(page, step) {
 async function launch(file) {
   const { session, execEpochMs } = await launchSession([file]);
   try {
+    // The first frame painted after the render ends (the layout of whatever the render's end
+    // changed); missed when the render ends before the session can listen.
+    await waitFor(session, `(() => {
+      if (!document.getElementById('content')) return false;
+      document.addEventListener('ov-rendered', () =>
+        requestAnimationFrame(() => setTimeout(() => performance.mark('bench:painted-after-render'), 0)), { once: true });
+      return true;
+    })()`, { what: 'the page' });
     await waitFor(session, 'Number(document.body.dataset.renderCount || 0) >= 1', { timeout: 600000, what: 'the render' });
+    await waitFor(session, `performance.getEntriesByName('bench:painted-after-render').length > 0`, {
+      timeout: 30000,
+      what: 'a frame after the render',
+    }).catch(() => {});
     const page = await evaluate(session, READ);
     const whole = page.measures['ov-render'];
     return {
       execToDomContentLoadedMs: page.timeOrigin + page.domContentLoaded - execEpochMs,
       execToRenderStartMs: page.timeOrigin + whole.start - execEpochMs,
       execToRenderEndMs: page.timeOrigin + whole.start + whole.duration - execEpochMs,
+      execToPaintedAfterRenderMs: page.timeOrigin + page.paintedAfterRender - execEpochMs,
       execToFirstScreenMs: stepEnd(page, 'first-screen') - execEpochMs,
       execToWholeTextMs: stepEnd(page, 'images') - execEpochMs,
       steps: Object.fromEntries(STEPS.map((step) => [step, page.measures[`ov-render:${step}`]?.duration ?? NaN])),
@@ -77,6 +92,7 @@ for (const file of files) {
     execToDomContentLoadedMs: med((r) => r.execToDomContentLoadedMs),
     execToRenderStartMs: med((r) => r.execToRenderStartMs),
     execToRenderEndMs: med((r) => r.execToRenderEndMs),
+    execToPaintedAfterRenderMs: med((r) => r.execToPaintedAfterRenderMs),
     execToFirstScreenMs: med((r) => r.execToFirstScreenMs),
     execToWholeTextMs: med((r) => r.execToWholeTextMs),
     stepsMs: Object.fromEntries(STEPS.map((step) => [step, med((r) => r.steps[step])])),
@@ -86,7 +102,7 @@ for (const file of files) {
   console.log(`${path.basename(file)} (median of ${RUNS}, load ${summary.load1}): exec → DOMContentLoaded ` +
     `${summary.execToDomContentLoadedMs} ms, → render start ${summary.execToRenderStartMs} ms, → first screen ` +
     `painted ${summary.execToFirstScreenMs} ms, → whole text painted ${summary.execToWholeTextMs} ms, → render end ` +
-    `${summary.execToRenderEndMs} ms; ${STEPS.map((step) => `${step} ${summary.stepsMs[step]}`).join(', ')}; ` +
+    `${summary.execToRenderEndMs} ms, → next frame painted ${summary.execToPaintedAfterRenderMs} ms; ${STEPS.map((step) => `${step} ${summary.stepsMs[step]}`).join(', ')}; ` +
     `diagram library loaded: ${summary.libraries.mermaid}`);
 }
 saveResults('render-steps', results);

@@ -12,8 +12,16 @@ import { showFirstScreen } from './first-screen.js';
 
 anchorBlockRules(globalThis.marked);
 
-// Highlighting work done between two chances for the page to paint and answer input.
+// Highlighting work done between two chances for the page to paint and answer input: at
+// least the shortest slice, longer when the page takes long to lay out in between (a long
+// document), so that the layouts cost at most half as much as the highlighting.
 const HIGHLIGHT_SLICE_MS = 40;
+const LONGEST_HIGHLIGHT_SLICE_MS = 200;
+
+/** The next slice's length after a pause of `pauseMs` between two slices. */
+function highlightSliceMs(pauseMs) {
+  return Math.min(LONGEST_HIGHLIGHT_SLICE_MS, Math.max(HIGHLIGHT_SLICE_MS, 2 * pauseMs));
+}
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 /**
@@ -44,9 +52,11 @@ async function highlightCode(blocks, stillShown, onHighlighted) {
   let sliceEnd = performance.now() + HIGHLIGHT_SLICE_MS;
   for (const code of inViewFirst(blocks)) {
     if (performance.now() > sliceEnd) {
+      const pause = performance.now();
       await nextTask();
       if (!stillShown()) return false;
-      sliceEnd = performance.now() + HIGHLIGHT_SLICE_MS;
+      const now = performance.now();
+      sliceEnd = now + highlightSliceMs(now - pause);
     }
     hljs.highlightElement(code);
     onHighlighted();
