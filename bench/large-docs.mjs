@@ -17,7 +17,7 @@ const RUNS = Number(process.env.OV_BENCH_RUNS ?? 5);
 const RUNS_2M = Number(process.env.OV_BENCH_RUNS_2M ?? 1);
 const RENDER_TIMEOUT_MS = 400000;
 const SETTLE_MS = 500;
-const STEPS = ['convert', 'insert', 'images', 'highlight', 'diagrams', 'aftermath'];
+const STEPS = ['first-screen', 'convert', 'insert', 'images', 'highlight', 'diagrams', 'aftermath'];
 
 /** The page's timing of its first (or latest) render, as offsets and durations in ms. */
 const READ_RENDER = `(() => {

@@ -14,7 +14,7 @@ import { median } from './lib/procfs.mjs';
 import { BENCH, evaluate, launchSession, round, saveResults, waitFor } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 3);
-const STEPS = ['convert', 'insert', 'images', 'highlight', 'diagrams', 'aftermath'];
+const STEPS = ['first-screen', 'convert', 'insert', 'images', 'highlight', 'diagrams', 'aftermath'];
 
 function harnessDocuments() {
   const common = execFileSync('git', ['rev-parse', '--path-format=absolute', '--git-common-dir'], { cwd: BENCH })
@@ -33,21 +33,44 @@ const READ = `(() => {
   for (const entry of performance.getEntriesByType('measure')) {
     if (entry.name.startsWith('ov-render')) measures[entry.name] = { start: entry.startTime, duration: entry.duration };
   }
+  const painted = performance.getEntriesByName('bench:painted-after-render')[0];
   const navigation = performance.getEntriesByType('navigation')[0];
   return { timeOrigin: performance.timeOrigin, domContentLoaded: navigation.domContentLoadedEventStart, measures,
+           paintedAfterRender: painted ? painted.startTime : NaN,
            libraries: { mermaid: typeof mermaid !== 'undefined', hljs: typeof hljs !== 'undefined' } };
 })()`;
+
+/** Wall-clock end of a render step (NaN when the step is missing). */
+function stepEnd(page, step) {
+  const measure = page.measures[`ov-render:${step}`];
+  return measure ? page.timeOrigin + measure.start + measure.duration : NaN;
+}
 
 async function launch(file) {
   const { session, execEpochMs } = await launchSession([file]);
   try {
+    // The first frame painted after the render ends (the layout of whatever the render's end
+    // changed); missed when the render ends before the session can listen.
+    await waitFor(session, `(() => {
+      if (!document.getElementById('content')) return false;
+      document.addEventListener('ov-rendered', () =>
+        requestAnimationFrame(() => setTimeout(() => performance.mark('bench:painted-after-render'), 0)), { once: true });
+      return true;
+    })()`, { what: 'the page' });
     await waitFor(session, 'Number(document.body.dataset.renderCount || 0) >= 1', { timeout: 600000, what: 'the render' });
+    await waitFor(session, `performance.getEntriesByName('bench:painted-after-render').length > 0`, {
+      timeout: 30000,
+      what: 'a frame after the render',
+    }).catch(() => {});
     const page = await evaluate(session, READ);
     const whole = page.measures['ov-render'];
     return {
       execToDomContentLoadedMs: page.timeOrigin + page.domContentLoaded - execEpochMs,
       execToRenderStartMs: page.timeOrigin + whole.start - execEpochMs,
       execToRenderEndMs: page.timeOrigin + whole.start + whole.duration - execEpochMs,
+      execToPaintedAfterRenderMs: page.timeOrigin + page.paintedAfterRender - execEpochMs,
+      execToFirstScreenMs: stepEnd(page, 'first-screen') - execEpochMs,
+      execToWholeTextMs: stepEnd(page, 'images') - execEpochMs,
       steps: Object.fromEntries(STEPS.map((step) => [step, page.measures[`ov-render:${step}`]?.duration ?? NaN])),
       libraries: page.libraries,
     };
@@ -69,13 +92,17 @@ for (const file of files) {
     execToDomContentLoadedMs: med((r) => r.execToDomContentLoadedMs),
     execToRenderStartMs: med((r) => r.execToRenderStartMs),
     execToRenderEndMs: med((r) => r.execToRenderEndMs),
+    execToPaintedAfterRenderMs: med((r) => r.execToPaintedAfterRenderMs),
+    execToFirstScreenMs: med((r) => r.execToFirstScreenMs),
+    execToWholeTextMs: med((r) => r.execToWholeTextMs),
     stepsMs: Object.fromEntries(STEPS.map((step) => [step, med((r) => r.steps[step])])),
     libraries: runs[0].libraries,
   };
   results.push(summary);
   console.log(`${path.basename(file)} (median of ${RUNS}, load ${summary.load1}): exec → DOMContentLoaded ` +
-    `${summary.execToDomContentLoadedMs} ms, → render start ${summary.execToRenderStartMs} ms, → render end ` +
-    `${summary.execToRenderEndMs} ms; ${STEPS.map((step) => `${step} ${summary.stepsMs[step]}`).join(', ')}; ` +
+    `${summary.execToDomContentLoadedMs} ms, → render start ${summary.execToRenderStartMs} ms, → first screen ` +
+    `painted ${summary.execToFirstScreenMs} ms, → whole text painted ${summary.execToWholeTextMs} ms, → render end ` +
+    `${summary.execToRenderEndMs} ms, → next frame painted ${summary.execToPaintedAfterRenderMs} ms; ${STEPS.map((step) => `${step} ${summary.stepsMs[step]}`).join(', ')}; ` +
     `diagram library loaded: ${summary.libraries.mermaid}`);
 }
 saveResults('render-steps', results);

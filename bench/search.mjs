@@ -1,13 +1,14 @@
 // Search on a long document: a key press in the search field → the marks and the counter
 // on screen. The page sets the field's text and dispatches its input event, as typing
 // does, forces layout and waits for the next frame; the time is read with performance.now()
-// in the page. Each query is typed five times over (after an empty query), median.
+// in the page, also just after the input handler, before the forced layout. Each query is typed five times over (after an empty query), median.
 // Defaults to the shared peer harness's large.md, written by its generator into bench/out/docs.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/search.mjs [DOC] [QUERY...]
 
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
+import { loadavg } from 'node:os';
 import path from 'node:path';
 import { median } from './lib/procfs.mjs';
 import { BENCH, evaluate, launchSession, round, saveResults, waitFor } from './lib/viewer.mjs';
@@ -33,12 +34,15 @@ const TYPE = `new Promise((resolve) => {
   input.value = '';
   input.dispatchEvent(new Event('input'));
   setTimeout(() => {
+    document.body.offsetHeight;
     const start = performance.now();
     input.value = args.query;
     input.dispatchEvent(new Event('input'));
+    const handled = performance.now() - start;
     document.body.offsetHeight;
     const shown = performance.now() - start;
     requestAnimationFrame(() => setTimeout(() => resolve({
+      handlerMs: handled,
       syncMs: shown,
       frameMs: performance.now() - start,
       counter: document.getElementById('search-count').textContent,
@@ -69,14 +73,17 @@ try {
     }
     const summary = {
       query,
+      load1: Number(loadavg()[0].toFixed(1)),
       counter: runs[0].counter,
+      handlerMs: round(median(runs.map((r) => r.handlerMs))),
       syncMs: round(median(runs.map((r) => r.syncMs))),
       toNextFrameMs: round(median(runs.map((r) => r.frameMs))),
       allMarkedMs: round(median(runs.map((r) => r.allMarkedMs))),
     };
     results.push(summary);
-    console.log(`"${query}" (${summary.counter}): key press → marks and counter ${summary.syncMs} ms, ` +
-      `→ next frame ${summary.toNextFrameMs} ms, every match marked about ${summary.allMarkedMs} ms (median of ${TIMES})`);
+    console.log(`"${query}" (${summary.counter}): key press → marks and counter ${summary.syncMs} ms ` +
+      `(input handler ${summary.handlerMs} ms, then the forced layout), ` +
+      `→ next frame ${summary.toNextFrameMs} ms, every match marked about ${summary.allMarkedMs} ms (median of ${TIMES}, load ${summary.load1})`);
   }
 } finally {
   await session.close();

@@ -55,19 +55,28 @@ async function inlineImage(img, path) {
 }
 
 /**
- * Points every relative image inside the container at its file and waits
- * until all of them have been read and inlined. A path relative to the
- * working directory has no local-file URL (the scheme serves absolute paths),
- * so such an image appears once it is inlined.
+ * Points every relative image inside the container at its file, so that it shows at
+ * once. A path relative to the working directory has no local-file URL (the scheme
+ * serves absolute paths); such an image is left as it is. Answers the images with
+ * their full paths.
  */
-export async function resolveRelativeImages(container, documentPath) {
+export function showRelativeImages(container, documentPath) {
   const folder = documentFolder(documentPath);
-  const pending = [];
+  const found = [];
   for (const img of container.querySelectorAll('img')) {
     const path = resolveImageSource(img.getAttribute('src'), folder);
     if (path === null) continue;
     if (isAbsolutePath(path)) img.src = fileUrl(path);
-    pending.push(inlineImage(img, path));
+    found.push([img, path]);
   }
-  await Promise.all(pending);
+  return found;
+}
+
+/**
+ * Points every relative image inside the container at its file and waits until all of
+ * them have been read and inlined; an image without a local-file URL appears once it is
+ * inlined.
+ */
+export async function resolveRelativeImages(container, documentPath) {
+  await Promise.all(showRelativeImages(container, documentPath).map(([img, path]) => inlineImage(img, path)));
 }

@@ -8,27 +8,21 @@ import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
 import { highlighter } from './highlighter.js';
 import { renderProgress } from './progress.js';
+import { paintedFrame } from './frames.js';
+import { showFirstScreen } from './first-screen.js';
 
 anchorBlockRules(globalThis.marked);
 
-// Highlighting work done between two chances for the page to paint and answer input.
+// Highlighting work done between two chances for the page to paint and answer input: at
+// least the shortest slice, longer when the page takes long to lay out in between (a long
+// document), so that the layouts cost at most half as much as the highlighting.
 const HIGHLIGHT_SLICE_MS = 40;
-// Longest wait for a painted frame: a window that is not shown never paints.
-const FRAME_WAIT_MS = 100;
+const LONGEST_HIGHLIGHT_SLICE_MS = 200;
 
-/** Settles once the page has had a chance to paint what it holds now. */
-function paintedFrame() {
-  return new Promise((resolve) => {
-    const timeout = setTimeout(resolve, FRAME_WAIT_MS);
-    requestAnimationFrame(() =>
-      setTimeout(() => {
-        clearTimeout(timeout);
-        resolve();
-      }, 0),
-    );
-  });
+/** The next slice's length after a pause of `pauseMs` between two slices. */
+function highlightSliceMs(pauseMs) {
+  return Math.min(LONGEST_HIGHLIGHT_SLICE_MS, Math.max(HIGHLIGHT_SLICE_MS, 2 * pauseMs));
 }
-
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 /**
@@ -61,9 +55,11 @@ async function highlightCode(blocks, stillShown, onHighlighted) {
   let sliceEnd = performance.now() + HIGHLIGHT_SLICE_MS;
   for (const code of inViewFirst(blocks)) {
     if (performance.now() > sliceEnd) {
+      const pause = performance.now();
       await nextTask();
       if (!stillShown()) return false;
-      sliceEnd = performance.now() + HIGHLIGHT_SLICE_MS;
+      const now = performance.now();
+      sliceEnd = now + highlightSliceMs(now - pause);
     }
     hljs.highlightElement(code);
     onHighlighted();
@@ -153,6 +149,9 @@ async function renderSteps(text, path, progress) {
   const content = byId('content');
   const timer = renderTimer();
   try {
+    await showFirstScreen(content, text, path);
+    if (!stillShown()) return;
+    timer.step('first-screen');
     const html = globalThis.marked.parse(text);
     timer.step('convert');
     content.innerHTML = assignHeadingIds(html);
@@ -169,7 +168,7 @@ async function renderSteps(text, path, progress) {
     const advance = () => progress.set(++done, total);
     if (!(await highlightCode(blocks, stillShown, advance))) return;
     timer.step('highlight');
-    await drawDiagrams(content, advance);
+    await drawDiagrams(content, advance, stillShown);
     if (!stillShown()) return;
     timer.step('diagrams');
   } catch (error) {

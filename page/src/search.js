@@ -114,12 +114,61 @@ function searchableTextNodes(root) {
   return nodes;
 }
 
-function indexedText() {
-  if (textIndex === null) {
-    const nodes = searchableTextNodes(content());
-    textIndex = { nodes, lower: nodes.map((node) => node.nodeValue.toLowerCase()) };
+// Joins the lower-cased texts in the index; no query that holds it is looked up there.
+const SEPARATOR = '\u0000';
+
+/**
+ * The index of the shown document's text: its nodes, their lower-cased texts, and those
+ * texts joined (with where each starts) when lower-casing kept every length.
+ */
+export function textIndexOf(nodes) {
+  const lower = nodes.map((node) => node.nodeValue.toLowerCase());
+  let joined = null;
+  const starts = [];
+  if (lower.every((text, i) => text.length === nodes[i].nodeValue.length)) {
+    let at = 0;
+    for (const text of lower) {
+      starts.push(at);
+      at += text.length + SEPARATOR.length;
+    }
+    joined = lower.join(SEPARATOR);
   }
+  return { nodes, lower, joined, starts };
+}
+
+function indexedText() {
+  textIndex ??= textIndexOf(searchableTextNodes(content()));
   return textIndex;
+}
+
+/**
+ * The text nodes that hold occurrences of the query, each with its occurrences, in
+ * document order: the same as findOccurrences on each node. One scan of the joined text
+ * instead of a call per node: a long document has a hundred thousand text nodes.
+ */
+export function occurrencesByNode(index, query) {
+  const found = [];
+  const needle = query.toLowerCase();
+  if (index.joined === null || needle.length !== query.length || needle.includes(SEPARATOR)) {
+    index.nodes.forEach((node, i) => {
+      const occurrences = findOccurrences(node.nodeValue, query, index.lower[i]);
+      if (occurrences.length > 0) found.push([node, occurrences]);
+    });
+    return found;
+  }
+  const { joined, starts, nodes } = index;
+  let node = -1;
+  let occurrences = null;
+  for (let at = joined.indexOf(needle); at !== -1; at = joined.indexOf(needle, at + needle.length)) {
+    if (node + 1 < starts.length && starts[node + 1] <= at) {
+      while (node + 1 < starts.length && starts[node + 1] <= at) node++;
+      occurrences = [];
+      found.push([nodes[node], occurrences]);
+    }
+    const offset = at - starts[node];
+    occurrences.push([offset, offset + needle.length]);
+  }
+  return found;
 }
 
 function markOccurrences(node, occurrences) {
@@ -172,15 +221,9 @@ export function runSearch(query) {
   clearHighlights();
   forgetMatches();
   if (query) {
-    const { nodes, lower } = indexedText();
     // Found first: wrapping matches changes the tree.
-    for (let i = 0; i < nodes.length; i++) {
-      const occurrences = findOccurrences(nodes[i].nodeValue, query, lower[i]);
-      if (occurrences.length > 0) {
-        pending.push([nodes[i], occurrences]);
-        state.matchCount += occurrences.length;
-      }
-    }
+    pending = occurrencesByNode(indexedText(), query);
+    for (const [, occurrences] of pending) state.matchCount += occurrences.length;
     wrapPending(performance.now() + SLICE_MS);
     if (state.matchCount > 0) setCurrentMatch(0);
     wrapLater(generation);

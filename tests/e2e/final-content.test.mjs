@@ -42,10 +42,22 @@ function generatedDocument() {
   return file;
 }
 
+/** Diagrams inside a block quote and a list item, far below the first screen. */
+function nestedDiagramsDocument() {
+  const file = path.join(temporaryFolder(), 'nested-diagrams.md');
+  const { markdown } = makeDocument(60 * 1000, 7);
+  const diagram = ['```mermaid', 'flowchart LR', '  A[Start] --> B{Choice}', '  B -->|yes| C[Done]', '```'];
+  const quoted = diagram.map((line) => `> ${line}`).join('\n');
+  const listed = diagram.map((line) => `  ${line}`).join('\n');
+  writeFileSync(file, `${markdown}\n> A quoted diagram:\n>\n${quoted}\n\n- An item with a diagram:\n\n${listed}\n\n${markdown}`);
+  return file;
+}
+
 const DOCUMENTS = [
   ['a document with a table, code, a diagram and images', () => fixture('notes.md'), 'e4880ff84736f77915001ab66cb54a13718ad5f51709eebb076dd6cd8aee5c9b'],
   ['a document of headings', () => fixture('headings.md'), 'a3c400eceb4536b0039b5ecb611138d793ead4651ba85da7dcebd43ffd981be8'],
   ['a generated document of 120 KB with 35 code blocks and 4 diagrams', generatedDocument, '4ccbd8ca83d1f4be9c00c6b1130413c58060385e268fd323f54ee34d24cd5bd0'],
+  ['a generated document with diagrams in a quote and a list far down', nestedDiagramsDocument, 'be48d0c0f1dc0012c00570001eeac2632a1390ca872065c695550501a37054fa'],
 ];
 
 for (const [name, file, expected] of DOCUMENTS) {

@@ -1,7 +1,7 @@
 // Matching, counter text and stepping of the in-document search.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { findOccurrences, searchCountText, wrapIndex } from '../../page/src/search.js';
+import { findOccurrences, occurrencesByNode, searchCountText, textIndexOf, wrapIndex } from '../../page/src/search.js';
 
 const matchedTexts = (text, query) => findOccurrences(text, query).map(([s, e]) => text.slice(s, e));
 
@@ -46,5 +46,23 @@ test('stepping wraps around at both ends', () => {
   ];
   for (const [current, delta, count, next] of cases) {
     assert.equal(wrapIndex(current, delta, count), next, `${current}${delta > 0 ? '+' : ''}${delta} of ${count}`);
+  }
+});
+
+test('occurrences found across all text nodes at once are those of each node alone', () => {
+  const texts = [
+    ['The thin', 'THE END', '', 'th', 't', 'h', 'ath\u0000th', 'kůň Kůň'],
+    ['İth İTH', 'the', 'ﬀth'], // lower-casing changes some lengths: looked up node by node
+  ];
+  const queries = ['th', 'T', 'the', 'h', 'kůň', 'İth', 'th\u0000', 'x', 'thin', 'ｔｈ'];
+  for (const values of texts) {
+    const nodes = values.map((nodeValue) => ({ nodeValue }));
+    const index = textIndexOf(nodes);
+    for (const query of queries) {
+      const expected = nodes
+        .map((node) => [node, findOccurrences(node.nodeValue, query)])
+        .filter(([, occurrences]) => occurrences.length > 0);
+      assert.deepEqual(occurrencesByNode(index, query), expected, `${query} in ${JSON.stringify(values)}`);
+    }
   }
 });

@@ -1,0 +1,71 @@
+// The start of a long document, shown while the whole of it converts. Converting and
+// laying out two megabytes takes seconds; the first screen needs a few kilobytes. That
+// start is converted the same way and then replaced, in one piece, by the content of the
+// whole document, so the finished content never depends on it.
+
+import { assignHeadingIds, numberHeadings } from './headings.js';
+import { dropShadowingNames } from './named-properties.js';
+import { showRelativeImages } from './images.js';
+import { paintedFrame } from './frames.js';
+
+// Shorter documents convert and lay out quickly enough to be shown whole at once.
+const LONG_DOCUMENT = 96 * 1024;
+// Text enough for a few screens.
+const FIRST_SCREEN = 8 * 1024;
+// A first screen is cut at a blank line; a document without one that early has none.
+const LONGEST_CUT = 4 * FIRST_SCREEN;
+// Longest wait for the first screen's images to be ready to draw.
+const IMAGE_WAIT_MS = 300;
+
+const FENCE = /^ {0,3}(`{3,}|~{3,})/;
+
+/**
+ * The text before the first blank line at or after `length` characters that does not
+ * stand inside fenced code; null when there is no such line within `limit` characters.
+ */
+export function leadingPart(text, length, limit = 4 * length) {
+  let fence = null;
+  for (let start = 0; start < text.length && start <= limit; ) {
+    const newline = text.indexOf('\n', start);
+    const end = newline === -1 ? text.length : newline;
+    const line = text.slice(start, end);
+    const opener = FENCE.exec(line);
+    if (fence === null) {
+      if (opener) fence = opener[1];
+      else if (start >= length && line.trim() === '') return text.slice(0, start);
+    } else if (opener && opener[1][0] === fence[0] && opener[1].length >= fence.length && line.trim() === opener[1]) {
+      fence = null;
+    }
+    start = end + 1;
+  }
+  return null;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/** Settles once every image is ready to be drawn (or failed), or after at most `ms`. */
+function imagesReady(images, ms) {
+  const ready = images.map((img) => img.decode().catch(() => {}));
+  return Promise.race([Promise.all(ready), sleep(ms)]);
+}
+
+/**
+ * Shows the start of a long document in the container and waits until it has been painted,
+ * when the view is at the top, where that start is what the reader sees. Anything that goes
+ * wrong only means no first screen: the render of the whole decides what is shown.
+ */
+export async function showFirstScreen(container, text, path) {
+  if (text.length < LONG_DOCUMENT || window.scrollY !== 0) return;
+  const part = leadingPart(text, FIRST_SCREEN, LONGEST_CUT);
+  if (part === null) return;
+  try {
+    container.innerHTML = assignHeadingIds(globalThis.marked.parse(part));
+    dropShadowingNames(container);
+    numberHeadings(container.querySelectorAll('h1, h2, h3, h4, h5, h6'));
+    const images = path ? showRelativeImages(container, path).map(([img]) => img) : [];
+    await imagesReady(images, IMAGE_WAIT_MS);
+    await paintedFrame();
+  } catch (error) {
+    console.error('First screen not shown:', error);
+  }
+}
