@@ -1,6 +1,9 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
 #include <optional>
 #include <utility>
 
@@ -61,6 +64,21 @@ class Base64Text {
     gint save_ = 0;
 };
 
+// One decimal: "33.0".
+std::string fmt_mib(double mib) {
+    std::array<char, 32> text{};
+    g_ascii_formatd(text.data(), text.size(), "%.1f", mib);
+    return text.data();
+}
+
+// The text after "<path>: " for a document above the limit: "33.0 MiB is too large to show
+// (at most 16 MiB)".
+std::string too_large_text(std::uint64_t size) {
+    constexpr double kMiB = 1024.0 * 1024.0;
+    return fmt_mib(static_cast<double>(size) / kMiB) + " MiB is too large to show (at most " +
+           std::to_string(kMaxDocumentBytes / (1024 * 1024)) + " MiB)";
+}
+
 }  // namespace
 
 std::string base64_encode(std::string_view bytes) {
@@ -70,8 +88,16 @@ std::string base64_encode(std::string_view bytes) {
 }
 
 Answer read_md_file(const std::string& path) {
-    Result<std::string> read = read_whole_file(path);
+    Result<RegularFile> file = RegularFile::open(path);
+    if (!file.ok()) return std::move(file).take_error();
+    if (file.value().size() > kMaxDocumentBytes) {
+        return Error{ErrorKind::invalid_data, path + ": " + too_large_text(file.value().size())};
+    }
+    Result<std::string> read = file.value().read_all();
     if (!read.ok()) return std::move(read).take_error();
+    if (read.value().size() > kMaxDocumentBytes) {
+        return Error{ErrorKind::invalid_data, path + ": " + too_large_text(read.value().size())};
+    }
     if (!is_utf8(read.value())) {
         return Error{ErrorKind::invalid_data, path + ": stream did not contain valid UTF-8"};
     }

@@ -6,6 +6,7 @@ import { anchorBlockRules } from './anchored-rules.js';
 import { assignHeadingIds, numberHeadings } from './headings.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
+import { convertMarkdown, insertBounded } from './limits.js';
 
 anchorBlockRules(globalThis.marked);
 
@@ -88,9 +89,10 @@ export async function renderMarkdown({ text, path }) {
   const content = byId('content');
   const timer = renderTimer();
   try {
-    const html = globalThis.marked.parse(text);
+    const html = await convertMarkdown(text);
+    if (!stillShown()) return;
     timer.step('convert');
-    content.innerHTML = assignHeadingIds(html);
+    insertBounded(content, assignHeadingIds(html));
     dropShadowingNames(content);
     numberHeadings(content.querySelectorAll('h1, h2, h3, h4, h5, h6'));
     timer.step('insert');

@@ -1,0 +1,163 @@
+// Bounds on the work one document can cause, so that no document freezes the window:
+// - a line that opens more than MAX_LINE_MARKERS block quotes and list items at once
+//   ("- - - … item", "> > > … quote") keeps only the first MAX_LINE_MARKERS of them: the
+//   converter's work grows with the square of that nesting, and overflows its stack;
+// - conversion runs in a worker; one that has not finished after CONVERT_BUDGET_MS is
+//   stopped and the render fails with TOO_COMPLEX_TEXT (where workers cannot start, the
+//   page converts on its own thread, unbounded, as before);
+// - elements nested deeper than MAX_DEPTH inside the content are unwrapped: their
+//   children take their place, so deeper levels show flat at the last level. Layout cost
+//   grows steeply with depth; ordinary documents stay far below the limit and are
+//   inserted exactly as converted.
+// Documents too large to show at all are refused by the host when read.
+
+import { createElement } from './dom.js';
+
+export const CONVERT_BUDGET_MS = 15000;
+export const MAX_DEPTH = 64;
+export const MAX_LINE_MARKERS = 32;
+export const TOO_COMPLEX_TEXT = `Dokument je příliš složitý: převod na HTML nedoběhl do ${CONVERT_BUDGET_MS / 1000} s.`;
+
+const WORKER_URL = 'convert-worker.js';
+
+function convertOnPage(text) {
+  return globalThis.marked.parse(text);
+}
+
+const isDigit = (c) => c >= '0' && c <= '9';
+
+/**
+ * Where the block markers at the start of the line (from `start`) end, one entry per
+ * marker: ">" (a space after it optional), "-", "+", "*" or 1–9 digits and "." or ")"
+ * followed by a space or tab; spaces and tabs before each marker belong to it.
+ */
+function markerEnds(text, start, end, limit) {
+  const ends = [];
+  let at = start;
+  while (ends.length <= limit) {
+    let i = at;
+    while (i < end && (text[i] === ' ' || text[i] === '\t')) i++;
+    if (text[i] === '>') {
+      i++;
+    } else if (text[i] === '-' || text[i] === '+' || text[i] === '*') {
+      i++;
+      if (text[i] !== ' ' && text[i] !== '\t') break;
+    } else if (isDigit(text[i])) {
+      let digits = 0;
+      while (isDigit(text[i]) && digits < 10) { i++; digits++; }
+      if (digits > 9 || (text[i] !== '.' && text[i] !== ')')) break;
+      i++;
+      if (text[i] !== ' ' && text[i] !== '\t') break;
+    } else {
+      break;
+    }
+    ends.push(i);
+    at = i;
+  }
+  return ends;
+}
+
+/** The text with no line opening more than MAX_LINE_MARKERS containers (see above). */
+export function limitLineNesting(text) {
+  let result = null;
+  let copied = 0;
+  for (let start = 0; start < text.length; ) {
+    let end = text.indexOf('\n', start);
+    if (end < 0) end = text.length;
+    const ends = markerEnds(text, start, end, MAX_LINE_MARKERS);
+    if (ends.length > MAX_LINE_MARKERS) {
+      let rest = ends[ends.length - 1];
+      for (let more; (more = markerEnds(text, rest, end, 1)).length > 0; ) rest = more[0];
+      result = (result ?? '') + text.slice(copied, ends[MAX_LINE_MARKERS - 1]) + ' ' + text.slice(rest, end).trimStart();
+      copied = end;
+    }
+    start = end + 1;
+  }
+  return result === null ? text : result + text.slice(copied);
+}
+
+/** Markdown text to HTML, off the page's thread and within the time budget. */
+export function convertMarkdown(markdown) {
+  const text = limitLineNesting(markdown);
+  if (typeof Worker !== 'function') return Promise.resolve(convertOnPage(text));
+  return new Promise((resolve, reject) => {
+    let worker;
+    try {
+      worker = new Worker(WORKER_URL);
+    } catch {
+      resolve(convertOnPage(text));
+      return;
+    }
+    let started = false;
+    const finish = (settle) => {
+      clearTimeout(timer);
+      worker.terminate();
+      settle();
+    };
+    const timer = setTimeout(() => finish(() => reject(new Error(TOO_COMPLEX_TEXT))), CONVERT_BUDGET_MS);
+    worker.onmessage = ({ data }) => {
+      started = true;
+      finish(() => (data.error !== undefined ? reject(new Error(data.error)) : resolve(data.html)));
+    };
+    // A worker that fails to load reports an error before any answer: convert here instead.
+    worker.onerror = (event) => {
+      event.preventDefault();
+      if (!started) finish(() => resolve(convertOnPage(text)));
+    };
+    worker.postMessage({ text });
+  });
+}
+
+const VOID_ELEMENTS = new Set([
+  'area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'param', 'source', 'track', 'wbr',
+]);
+const TAG = /<(\/?)([a-zA-Z][a-zA-Z0-9-]*)[^>]*?(\/?)>/g;
+
+/**
+ * The deepest nesting of elements in the HTML as its tags read, at least as deep as the
+ * parsed tree: end tags close back to their own start tag, stray ones are ignored.
+ * Cheap (no parsing), so ordinary documents pay nothing more.
+ */
+export function tagDepth(html) {
+  const open = [];
+  let deepest = 0;
+  for (const [, closing, name, selfClosing] of html.matchAll(TAG)) {
+    const tag = name.toLowerCase();
+    if (closing) {
+      const at = open.lastIndexOf(tag);
+      if (at >= 0) open.length = at;
+    } else if (!selfClosing && !VOID_ELEMENTS.has(tag)) {
+      open.push(tag);
+      deepest = Math.max(deepest, open.length);
+    }
+  }
+  return deepest;
+}
+
+/** Replaces every element deeper than `depth` levels below `root` by its children. */
+function flattenBelow(root, depth) {
+  const walk = (element, level) => {
+    for (const child of [...element.children]) {
+      if (level >= depth) {
+        walk(child, level);
+        child.replaceWith(...child.childNodes);
+      } else {
+        walk(child, level + 1);
+      }
+    }
+  };
+  walk(root, 0);
+}
+
+/** Sets the container's HTML, nested at most MAX_DEPTH elements deep. */
+export function insertBounded(container, html) {
+  if (tagDepth(html) <= MAX_DEPTH) {
+    container.innerHTML = html;
+    return;
+  }
+  // Parsed and flattened outside the shown document, so that nothing deep is ever laid out.
+  const holder = createElement('div');
+  holder.innerHTML = html;
+  flattenBelow(holder, MAX_DEPTH);
+  container.replaceChildren(...holder.childNodes);
+}
