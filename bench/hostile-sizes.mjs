@@ -34,7 +34,7 @@ const OUTCOME = `const content = document.getElementById('content');
   };`;
 
 async function runCase(name) {
-  const folder = path.join(OUT, 'hostile', name);
+  const folder = path.join(OUT, 'hostile', String(process.pid), name);
   rmSync(folder, { recursive: true, force: true });
   mkdirSync(folder, { recursive: true });
   const file = writeCase(name, folder);

@@ -2,8 +2,9 @@
 // - a line that opens more than MAX_LINE_MARKERS block quotes and list items at once
 //   ("- - - … item", "> > > … quote") keeps only the first MAX_LINE_MARKERS of them: the
 //   converter's work grows with the square of that nesting, and overflows its stack;
-// - conversion runs in a worker; one that has not finished after CONVERT_BUDGET_MS is
-//   stopped and the render fails with TOO_COMPLEX_TEXT (where workers cannot start, the
+// - conversion runs in a worker; one that has not finished within its budget (10 s, and
+//   1 s more per MiB of text: ordinary text converts at about 0.5 s per MiB) is stopped
+//   and the render fails with tooComplexText() (where workers cannot start, the
 //   page converts on its own thread, unbounded, as before);
 // - elements nested deeper than MAX_DEPTH inside the content are unwrapped: their
 //   children take their place, so deeper levels show flat at the last level. Layout cost
@@ -13,10 +14,17 @@
 
 import { createElement } from './dom.js';
 
-export const CONVERT_BUDGET_MS = 15000;
+const BASE_BUDGET_MS = 10000;
+const BUDGET_MS_PER_MIB = 1000;
+
+export function convertBudgetMs(text) {
+  return Math.round(BASE_BUDGET_MS + (text.length / (1024 * 1024)) * BUDGET_MS_PER_MIB);
+}
+
+export const tooComplexText = (budgetMs) =>
+  `Dokument je příliš složitý: převod na HTML nedoběhl do ${Math.round(budgetMs / 1000)} s.`;
 export const MAX_DEPTH = 64;
 export const MAX_LINE_MARKERS = 32;
-export const TOO_COMPLEX_TEXT = `Dokument je příliš složitý: převod na HTML nedoběhl do ${CONVERT_BUDGET_MS / 1000} s.`;
 
 const WORKER_URL = 'convert-worker.js';
 
@@ -94,7 +102,8 @@ export function convertMarkdown(markdown) {
       worker.terminate();
       settle();
     };
-    const timer = setTimeout(() => finish(() => reject(new Error(TOO_COMPLEX_TEXT))), CONVERT_BUDGET_MS);
+    const budget = convertBudgetMs(text);
+    const timer = setTimeout(() => finish(() => reject(new Error(tooComplexText(budget)))), budget);
     worker.onmessage = ({ data }) => {
       started = true;
       finish(() => (data.error !== undefined ? reject(new Error(data.error)) : resolve(data.html)));

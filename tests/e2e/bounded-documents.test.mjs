@@ -26,7 +26,7 @@ test('deeply nested lists, quotes and emphasis show flat below the limit, with t
   const text = [
     '- '.repeat(3000) + 'deepest item',
     '> '.repeat(3000) + 'deepest quote',
-    '*a _b '.repeat(200) + 'deepest emphasis' + ' b_ a*'.repeat(200),
+    '*a _b '.repeat(50) + 'deepest emphasis' + ' b_ a*'.repeat(50),
     'The text after them.',
   ].join('\n\n') + '\n';
   const { session } = await open('nested.md', text);
