@@ -1,5 +1,7 @@
 #include "persistence/file_io.hpp"
 
+#include "host/core/os_error.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +41,10 @@ std::string failure(const fs::path& path, int error) {
     return path.string() + ": " + std::strerror(error);
 }
 
+Error write_error(const fs::path& path, int error) {
+    return Error{error_kind_of(error), failure(path, error)};
+}
+
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -61,14 +67,11 @@ fs::path temporary_name(const fs::path& target) {
 }
 
 // The file a write really replaces: the target of a symbolic link, else the path itself.
-std::optional<fs::path> write_target(const fs::path& file, std::string& problem) {
+Result<fs::path> write_target(const fs::path& file) {
     std::error_code error;
     if (!fs::is_symlink(fs::symlink_status(file, error))) return file;
     fs::path target = fs::canonical(file, error);
-    if (error) {
-        problem = file.string() + ": " + error.message();
-        return std::nullopt;
-    }
+    if (error) return write_error(file, error.value());
     return target;
 }
 
@@ -103,34 +106,36 @@ FileContent read_file(const fs::path& file) {
     return content;
 }
 
-MaybeFailure write_file_atomically(const fs::path& file, std::string_view bytes) {
-    std::string problem;
-    const auto target = write_target(file, problem);
-    if (!target) return problem;
+Status write_file_atomically(const fs::path& file, std::string_view bytes) {
+    const Result<fs::path> resolved = write_target(file);
+    if (!resolved.ok()) return resolved.error();
+    const fs::path* target = &resolved.value();
 
     const fs::path folder = target->parent_path();
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) return folder.string() + ": " + error.message();
+    if (error) return write_error(folder, error.value());
 
     // Keep the permissions the user gave the old file.
     struct stat old {};
     const bool replacing = ::stat(target->c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode)) return target->string() + ": not a regular file";
+    if (replacing && !S_ISREG(old.st_mode)) {
+        return Error{ErrorKind::not_regular_file, target->string() + ": not a regular file"};
+    }
 
     fs::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temporary = temporary_name(*target);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return failure(folder, errno);
+        if (fd < 0 && errno != EEXIST) return write_error(folder, errno);
     }
-    if (fd < 0) return failure(folder, EEXIST);
+    if (fd < 0) return write_error(folder, EEXIST);
     Descriptor out(fd);
 
-    const auto give_up = [&](int reason) -> MaybeFailure {
+    const auto give_up = [&](int reason) -> Status {
         ::unlink(temporary.c_str());
-        return failure(*target, reason);
+        return write_error(*target, reason);
     };
     if (replacing && ::fchmod(out.get(), old.st_mode & 07777) != 0) return give_up(errno);
     if (!write_all(out.get(), bytes)) return give_up(errno);
@@ -141,7 +146,7 @@ MaybeFailure write_file_atomically(const fs::path& file, std::string_view bytes)
     // Make the rename itself durable; a failure here no longer risks the file's content.
     Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.get() >= 0) ::fsync(directory.get());
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace ov

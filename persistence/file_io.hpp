@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace ov {
+#include "host/core/result.hpp"
 
-// A failure's text ("<path>: <reason>"), or nothing when the operation worked.
-using MaybeFailure = std::optional<std::string>;
+namespace ov {
 
 // What reading a file found. Only a file that is missing or that was read may later be
 // written over: anything else (a folder, a file without read permission) belongs to
@@ -26,7 +25,7 @@ FileContent read_file(const std::filesystem::path& file);
 // the bytes go to a new temporary file in the same folder, are flushed to the disk, and the
 // temporary file is renamed over `file`. Missing folders are created; a symbolic link is
 // followed, so the file it points at is replaced and the link stays. On failure the old
-// file is untouched and the temporary file removed.
-MaybeFailure write_file_atomically(const std::filesystem::path& file, std::string_view bytes);
+// file is untouched and the temporary file removed; the error's text is "<path>: <reason>".
+Status write_file_atomically(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace ov

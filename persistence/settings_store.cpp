@@ -75,7 +75,7 @@ void SettingsStore::reload() {
     if (parsed.is_object()) map_ = std::move(parsed);
 }
 
-MaybeFailure SettingsStore::save() {
+Status SettingsStore::save() {
     cancel_pending();
     return write();
 }
@@ -96,8 +96,10 @@ void SettingsStore::cancel_pending() {
     if (pending_ != 0) timers_.cancel(std::exchange(pending_, 0));
 }
 
-MaybeFailure SettingsStore::write() const {
-    if (!foreign_.empty()) return foreign_ + " (left as it is: it could not be read)";
+Status SettingsStore::write() const {
+    if (!foreign_.empty()) {
+        return Error{ErrorKind::io, foreign_ + " (left as it is: it could not be read)"};
+    }
     return write_file_atomically(file_, pretty_json(map_));
 }
 

@@ -48,15 +48,15 @@ class SettingsStore {
     // file gives an empty map, silently; the map's own changes not yet written are lost.
     void reload();
     // Cancels a pending automatic write and writes the whole map now.
-    MaybeFailure save();
-    // The failure of the latest automatic write, once; nothing when it worked.
-    MaybeFailure take_auto_save_failure() { return std::exchange(auto_save_failure_, {}); }
+    Status save();
+    // The failure of the latest automatic write, once; success when it worked.
+    Status take_auto_save_failure() { return std::exchange(auto_save_failure_, Status{}); }
 
   private:
     void changed();
     void auto_save_due();
     void cancel_pending();
-    MaybeFailure write() const;
+    Status write() const;
 
     std::filesystem::path file_;
     Timers& timers_;
@@ -66,7 +66,7 @@ class SettingsStore {
     // not known to be ours. Empty when it was read or missing.
     std::string foreign_;
     Timers::Id pending_ = 0;
-    MaybeFailure auto_save_failure_;
+    Status auto_save_failure_;
 };
 
 }  // namespace ov

@@ -79,7 +79,7 @@ Answer SettingsStoreBackend::on_store(std::string_view operation, const Json& ar
         return Json(nullptr);
     }
     if (operation == "save") {
-        if (auto failure = store->save()) return Error{ErrorKind::io, std::move(*failure)};
+        if (Status saved = store->save(); !saved.ok()) return std::move(saved).take_error();
         return Json(nullptr);
     }
     if (operation != "get" && operation != "set" && operation != "has" && operation != "delete") {
@@ -99,7 +99,9 @@ Answer SettingsStoreBackend::on_store(std::string_view operation, const Json& ar
     store->set(*key, reader.value("value"));
     // The map holds the value either way; a failed automatic write before this change is
     // told to the page here, the one answer it reads about its settings.
-    if (auto failure = store->take_auto_save_failure()) return Error{ErrorKind::io, std::move(*failure)};
+    if (Status earlier = store->take_auto_save_failure(); !earlier.ok()) {
+        return std::move(earlier).take_error();
+    }
     return Json(nullptr);
 }
 

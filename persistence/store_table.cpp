@@ -52,10 +52,12 @@ SettingsStore* StoreTable::store(StoreId rid) const {
     return stores_[rid - 1].get();
 }
 
-std::vector<std::string> StoreTable::save_all() {
-    std::vector<std::string> failures;
+std::vector<Error> StoreTable::save_all() {
+    std::vector<Error> failures;
     for (const auto& store : stores_) {
-        if (auto failure = store->save()) failures.push_back(std::move(*failure));
+        if (Status saved = store->save(); !saved.ok()) {
+            failures.push_back(std::move(saved).take_error());
+        }
     }
     return failures;
 }

@@ -41,7 +41,7 @@ class StoreTable {
 
     // At the end of the application: every open store is written now, whether or not it
     // changed, and its pending automatic write cancelled. Answers the failures.
-    std::vector<std::string> save_all();
+    std::vector<Error> save_all();
 
   private:
     // The file a store path names: a relative path inside the folder, without "..".

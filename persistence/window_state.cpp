@@ -146,15 +146,17 @@ bool WindowStateKeeper::refresh(StateWindow& window) {
     return true;
 }
 
-MaybeFailure WindowStateKeeper::write(std::span<StateWindow* const> open_windows) {
+Status WindowStateKeeper::write(std::span<StateWindow* const> open_windows) {
     for (StateWindow* window : open_windows) {
         if (!table_.contains(window->label())) continue;
         if (!refresh(*window)) {
-            return file_.string() + ": not written, the window " + window->label() +
-                   " could not be queried";
+            return Error{ErrorKind::io, file_.string() + ": not written, the window " +
+                                            window->label() + " could not be queried"};
         }
     }
-    if (!foreign_.empty()) return foreign_ + " (left as it is: it could not be read)";
+    if (!foreign_.empty()) {
+        return Error{ErrorKind::io, foreign_ + " (left as it is: it could not be read)"};
+    }
     return write_file_atomically(file_, window_table_text(table_));
 }
 

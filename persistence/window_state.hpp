@@ -29,7 +29,7 @@ class WindowStateKeeper {
     void close_requested(StateWindow& window);
     // At the end of the application: refreshes the entries of the windows still open, then
     // writes the whole table. Nothing is written when a refresh fails.
-    MaybeFailure write(std::span<StateWindow* const> open_windows);
+    Status write(std::span<StateWindow* const> open_windows);
 
     const WindowTable& table() const { return table_; }
 

@@ -8,6 +8,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libglib2.0-dev
   nlohmann-json3-dev libbrotli-dev
   googletest libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev
   nodejs npm
   webkit2gtk-driver xvfb xauth xdotool dbus-daemon dbus-bin dbus-x11
   poppler-utils procps desktop-file-utils

@@ -22,7 +22,11 @@ bool dispatch_command(std::string_view name, const Json& args, const CommandCont
     if (name == "get_cli_file") {
         reply(Json(get_cli_file(context.arguments, context.opened)));
     } else if (name == "read_md_file") {
-        if (auto path = path_argument(name, args, reply)) reply(read_md_file(*path));
+        if (auto path = path_argument(name, args, reply)) {
+            Answer text = read_md_file(*path);
+            if (text.ok() && context.document_read) context.document_read(*path);
+            reply(std::move(text));
+        }
     } else if (name == "read_file_base64") {
         if (auto path = path_argument(name, args, reply)) reply(read_file_base64(*path));
     } else if (name == "print_page") {

@@ -1,6 +1,7 @@
 #pragma once
 // Maps the five command names (host/permissions/grant.hpp) to their implementations,
 // decoding their arguments.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ struct CommandContext {
     std::vector<std::string> arguments;  // command-line arguments after the program name
     OpenedFile& opened;
     ShellWindow& window;
+    // Told the path of every document read_md_file has read, the document the page shows.
+    std::function<void(const std::string& path)> document_read = {};
 };
 
 // Runs the command `name` with the page's argument object and answers through `reply`.

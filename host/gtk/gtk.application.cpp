@@ -1,9 +1,13 @@
 #include "host/gtk/gtk.application.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,13 +17,13 @@
 #include "host/bridge/router.hpp"
 #include "host/commands/dispatcher.hpp"
 #include "host/config/app_config.hpp"
-#include "host/core/store_backend.hpp"
 #include "host/events/event_hub.hpp"
 #include "host/files/launch_file.hpp"
 #include "host/files/opened_file.hpp"
 #include "host/gtk/gtk.app_icon.hpp"
 #include "host/gtk/gtk.automation.hpp"
 #include "host/gtk/gtk.dialogs.hpp"
+#include "host/gtk/gtk.file_monitor.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
 #include "host/gtk/gtk.link_opener.hpp"
 #include "host/gtk/gtk.main_window.hpp"
@@ -28,15 +32,39 @@
 #include "host/gtk/gtk.printing.hpp"
 #include "host/gtk/gtk.schemes.hpp"
 #include "host/gtk/gtk.script_reply.hpp"
+#include "host/gtk/gtk.timers.hpp"
 #include "host/gtk/gtk.window_proxy.hpp"
+#include "host/gtk/gtk.window_state.hpp"
 #include "host/menu/menu_model.hpp"
 #include "host/url/file_url.hpp"
+#include "host/watch/live_reload.hpp"
+#include "persistence/data_folder.hpp"
+#include "persistence/settings_store_backend.hpp"
+#include "persistence/store_table.hpp"
+#include "persistence/window_state.hpp"
 
 namespace ov::gtk {
 namespace {
 
 constexpr int kFatalStatus = 101;
 constexpr const char* kAutomationFlag = "--automation";
+
+std::optional<std::string> environment_value(const char* name) {
+    const char* value = g_getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// The per-user folder of the settings and window state files, from the environment.
+std::optional<std::filesystem::path> settings_folder() {
+    return user_data_folder({environment_value("XDG_CONFIG_HOME"), environment_value("HOME")},
+                            app_config.identity.identifier);
+}
+
+// Without a folder the window state lives for this run only: a path that is never written.
+std::optional<WindowStateKeeper> make_window_state(const std::optional<std::filesystem::path>& folder) {
+    if (!folder) return std::nullopt;
+    return std::make_optional<WindowStateKeeper>(*folder / kWindowStateFileName);
+}
 
 class Application {
   public:
@@ -53,6 +81,7 @@ class Application {
     void on_ready();
     void on_open(GFile** files, int count);
     void on_shutdown();
+    void save_state();
     void fail(const char* what, const std::string& reason);
     MainWindow* window() const { return window_ && window_->window() ? window_.get() : nullptr; }
     WebKitWebView* view() const { return window() ? window_->view() : nullptr; }
@@ -62,14 +91,25 @@ class Application {
 
     // The host's facilities and shared state, created in this order.
     GtkLinkOpener link_opener_;
-    StoreBackend& settings_store_ = unavailable_store();
+    const std::optional<std::filesystem::path> settings_folder_ = settings_folder();
+    GlibTimers timers_;
+    StoreTable stores_{settings_folder_, timers_};
+    SettingsStoreBackend settings_store_{stores_};
     GtkDialogs dialogs_{[this] { return window() ? window()->window() : nullptr; }};
+    std::optional<WindowStateKeeper> window_state_ = make_window_state(settings_folder_);
     OpenedFile opened_file_;
     WindowProxy window_proxy_{[this] { return window(); }};
     PageEvents page_events_{[this] { return view(); }};
     EventHub events_{page_events_};
-    BridgeRouter router_{BridgeServices{CommandContext{arguments_, opened_file_, window_proxy_},
-                                        dialogs_, link_opener_, events_, settings_store_}};
+    GioFileMonitor file_monitor_;
+    // The shown document is the one the page read last; the page reloads it when it changes.
+    LiveReload live_reload_{file_monitor_, timers_, [this](const std::string& path) {
+                                events_.emit("file-changed", Json(path));
+                            }};
+    BridgeRouter router_{BridgeServices{
+        CommandContext{arguments_, opened_file_, window_proxy_,
+                       [this](const std::string& path) { live_reload_.document_read(path); }},
+        dialogs_, link_opener_, events_, settings_store_}};
 
     AssetTable assets_{embedded_page_assets()};
     Printer printer_;
@@ -77,6 +117,7 @@ class Application {
     GObjectPtr<WebKitWebContext> context_;
     std::unique_ptr<AutomationHost> automation_host_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<WindowStateLink> window_state_link_;
     int exit_status_ = 0;
 };
 
@@ -131,6 +172,13 @@ int Application::run(char* program) {
                      this);
     g_signal_connect_swapped(app_.get(), "shutdown",
                              G_CALLBACK(+[](Application* self) { self->on_shutdown(); }), this);
+    // Ended by the session or a terminal: quit as Quit does, so the state files are written.
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        g_unix_signal_add(signal_number, +[](gpointer app) -> gboolean {
+            g_application_quit(G_APPLICATION(app));
+            return G_SOURCE_CONTINUE;
+        }, app_.get());
+    }
 
     // Only the program name goes to GApplication: this launch's own arguments stay command
     // line arguments for the page and never become open requests.
@@ -162,6 +210,12 @@ void Application::on_ready() {
     hooks.on_page_loading = [this] { events_.clear(); };
     window_ = std::make_unique<MainWindow>(app_.get(), context_.get(), automation_, printer_,
                                            link_opener_, std::move(hooks));
+    // The saved geometry is applied before the window is first shown.
+    if (window_state_) {
+        window_state_link_ = std::make_unique<WindowStateLink>(*window_state_, window_->window());
+    } else {
+        gtk_widget_show(GTK_WIDGET(window_->window()));
+    }
 
     // The setup step: the menu bar is in place before any page script can run.
     MenuBarResult menu =
@@ -190,8 +244,28 @@ void Application::on_open(GFile** files, int count) {
 }
 
 void Application::on_shutdown() {
+    save_state();
+    window_state_link_.reset();
     window_.reset();
     automation_host_.reset();
+}
+
+// At the end: the window state (refreshed from the window if it is still open) and every
+// open settings store are written now. Failures are told on standard error only.
+void Application::save_state() {
+    if (window_state_) {
+        std::vector<StateWindow*> open;
+        if (window_state_link_ && window_state_link_->open_window()) {
+            open.push_back(window_state_link_->open_window());
+        }
+        if (Status written = window_state_->write(open); !written.ok()) {
+            g_printerr("ov-md-viewer: the window state was not saved: %s\n",
+                       written.error().text.c_str());
+        }
+    }
+    for (const Error& failure : stores_.save_all()) {
+        g_printerr("ov-md-viewer: the settings were not saved: %s\n", failure.text.c_str());
+    }
 }
 
 void Application::fail(const char* what, const std::string& reason) {

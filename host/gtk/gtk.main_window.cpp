@@ -81,8 +81,9 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
     gtk_box_pack_end(GTK_BOX(box_), GTK_WIDGET(view_), TRUE, TRUE, 0);
 
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
-    // Closing from the page (or from the automation driver) closes the window.
-    g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
+    // Closing from the page (or from the automation driver) closes the window, through its
+    // close request like the close button.
+    g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_window_close), window_);
     g_signal_connect(
         content_manager_.get(), "script-message-with-reply-received::ov",
         G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -96,6 +97,11 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
                          if (event == WEBKIT_LOAD_STARTED && self->hooks_.on_page_loading) {
                              self->hooks_.on_page_loading();
                          }
+                         // The host's load has its document (or has failed): from now on
+                         // the frame stays where it is.
+                         if (event == WEBKIT_LOAD_COMMITTED || event == WEBKIT_LOAD_FINISHED) {
+                             self->host_request_.clear();
+                         }
                      }),
                      this);
     g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, MainWindow* self) {
@@ -105,8 +111,9 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
                      }),
                      this);
 
-    webkit_web_view_load_uri(view_, std::string(kAppEntryUrl).c_str());
-    gtk_widget_show_all(GTK_WIDGET(window_));
+    load_page();
+    // The window itself is shown once its saved geometry is applied.
+    gtk_widget_show_all(box_);
 }
 
 MainWindow::~MainWindow() {
@@ -136,6 +143,11 @@ void MainWindow::on_script_message(JSCValue* value, WebKitScriptMessageReply* re
     }
 }
 
+void MainWindow::load_page() {
+    host_request_ = std::string(kAppEntryUrl);
+    webkit_web_view_load_uri(view_, host_request_.c_str());
+}
+
 void MainWindow::install_menu_bar(GtkWidget* menu_bar) {
     gtk_box_pack_start(GTK_BOX(box_), menu_bar, FALSE, FALSE, 0);
     gtk_widget_show_all(menu_bar);
@@ -151,7 +163,8 @@ gboolean MainWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision*
     const NavigationKind kind = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
                                     ? NavigationKind::new_window
                                     : kind_of(webkit_navigation_action_get_navigation_type(action));
-    switch (decide_navigation(target ? target : "", current ? current : "", kind)) {
+    const MainFrameState frame{current ? current : "", self->host_request_};
+    switch (decide_navigation(target ? target : "", kind, frame)) {
         case NavigationVerdict::allow:
             webkit_policy_decision_use(decision);
             break;

@@ -24,7 +24,8 @@ class MainWindow final : public ShellWindow {
         std::function<void()> on_destroyed;
     };
 
-    // Creates the window from the configuration and starts loading the page at once.
+    // Creates the window from the configuration and starts loading the page at once; the
+    // window is not shown yet.
     MainWindow(GtkApplication* app, WebKitWebContext* context, bool automation, Printer& printer,
                LinkOpener& opener, Hooks hooks);
     ~MainWindow() override;
@@ -48,6 +49,8 @@ class MainWindow final : public ShellWindow {
     void export_pdf(const std::string& path, std::function<void(Status)> done) override;
 
   private:
+    // Loads the page; the only main-frame load the navigation policy lets through.
+    void load_page();
     void on_script_message(JSCValue* value, WebKitScriptMessageReply* reply);
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, MainWindow* self);
@@ -61,6 +64,7 @@ class MainWindow final : public ShellWindow {
     LinkOpener& opener_;
     Hooks hooks_;
     gboolean system_prefers_dark_ = FALSE;
+    std::string host_request_;  // the address of the host's own load until it commits
 };
 
 }  // namespace ov::gtk

@@ -9,11 +9,23 @@ import { toggleToc } from './toc.js';
 import { setZoom, toggleDarkMode } from './appearance.js';
 import { exportPdf, print } from './printing.js';
 
+let reloads = 0;
+let heldOffset = null;
+
+/**
+ * Loads the shown document again and scrolls back to where the reader was, once the render
+ * has finished. Reloads overlap when the file keeps changing: a reload started while
+ * another is under way keeps the offset that one remembered (the page meanwhile may stand
+ * on a half-rendered document), and only the load that finishes as the newest scrolls.
+ */
 async function reload() {
   if (state.currentFile === null) return;
-  const offset = window.scrollY;
-  await loadFile(state.currentFile);
-  window.scrollTo(0, offset);
+  const reload = ++reloads;
+  heldOffset ??= window.scrollY;
+  const offset = heldOffset;
+  const shown = await loadFile(state.currentFile);
+  if (reload === reloads) heldOffset = null;
+  if (shown) window.scrollTo(0, offset);
 }
 
 function escape() {

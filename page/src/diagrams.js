@@ -78,10 +78,11 @@ function deferBelowView(container) {
 }
 
 /**
- * Draws the diagram elements of the container. Without the library after the
- * wait the diagrams stay as source text; drawing errors only reach the console.
+ * Draws the diagram elements of the container, calling onDrawn after each. Without the
+ * library after the wait the diagrams stay as source text; drawing errors only reach the
+ * console.
  */
-export async function drawDiagrams(container) {
+export async function drawDiagrams(container, onDrawn = () => {}) {
   if (!container.querySelector('.mermaid')) return;
   requestDiagramLibrary();
   const mermaid = await waitForLibrary();
@@ -90,7 +91,7 @@ export async function drawDiagrams(container) {
   try {
     // The theme is read here, after the wait: a toggle meanwhile must count.
     mermaid.initialize(diagramOptions(state.darkMode));
-    await mermaid.run({ querySelector: '.mermaid' });
+    await mermaid.run({ querySelector: '.mermaid', postRenderCallback: () => onDrawn() });
   } catch (error) {
     console.error('Mermaid render error:', error);
   } finally {

@@ -41,21 +41,24 @@ let loads = 0;
  * Reads and shows a document; a failure becomes a page message, never an exception.
  * Loads overlap (a reload, a file opened meanwhile): the one started last wins, and an
  * older one stops at its next wait, so a late answer never replaces a newer document.
+ * Answers whether this load showed its document and is still the newest.
  */
 export async function loadFile(path) {
   const load = ++loads;
   const latest = () => load === loads;
   try {
     const text = await invoke('read_md_file', { path });
-    if (!latest()) return;
+    if (!latest()) return false;
     state.currentFile = path;
     state.currentMarkdown = text;
     const title = documentTitle(path);
     setDocumentTitle(title);
     if (appWindow) await appWindow.setTitle(title);
-    if (!latest()) return;
+    if (!latest()) return false;
     await renderMarkdown({ text, path });
+    return latest();
   } catch (error) {
     if (latest()) showMessage(LOAD_FAILED_HEADING, errorText(error));
+    return false;
   }
 }

@@ -11,6 +11,7 @@ import { onRendered } from './render.js';
 import { initSettings } from './settings.js';
 import { applyTheme, applyZoom } from './appearance.js';
 import { applyToc, buildToc, initTocResizer } from './toc.js';
+import { followHeadingAnchors } from './anchors.js';
 import { closeSearchBar, gotoMatch, resetSearch, runSearch } from './search.js';
 
 function wireToolbar() {
@@ -55,6 +56,11 @@ async function start() {
   listenTo('open-file', (path) => {
     loadFile(path);
   });
+  // The host watches the document the page read last and names it once it has changed.
+  listenTo('file-changed', (path) => {
+    if (path === state.currentFile) runAction('reload');
+  });
+  followHeadingAnchors();
   const launchFile = await invoke('get_cli_file');
   if (launchFile) await loadFile(launchFile);
   else showNoFileMessage();

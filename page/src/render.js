@@ -6,14 +6,67 @@ import { anchorBlockRules } from './anchored-rules.js';
 import { assignHeadingIds, numberHeadings } from './headings.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
+import { renderProgress } from './progress.js';
 import { convertMarkdown, insertBounded } from './limits.js';
 
 anchorBlockRules(globalThis.marked);
 
-function highlightCode(container) {
+// Highlighting work done between two chances for the page to paint and answer input.
+const HIGHLIGHT_SLICE_MS = 40;
+// Longest wait for a painted frame: a window that is not shown never paints.
+const FRAME_WAIT_MS = 100;
+
+/** Settles once the page has had a chance to paint what it holds now. */
+function paintedFrame() {
+  return new Promise((resolve) => {
+    const timeout = setTimeout(resolve, FRAME_WAIT_MS);
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        clearTimeout(timeout);
+        resolve();
+      }, 0),
+    );
+  });
+}
+
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+/**
+ * Code blocks in view first, the rest in document order; every block is highlighted
+ * once, as a whole, so the outcome does not depend on the order. Layout is read once,
+ * after the text has been painted, when it is already up to date.
+ */
+function inViewFirst(blocks) {
+  const bottom = window.innerHeight;
+  const inView = [];
+  const below = [];
+  for (const block of blocks) {
+    const { top, bottom: end } = block.getBoundingClientRect();
+    (end >= 0 && top <= bottom ? inView : below).push(block);
+  }
+  return inView.concat(below);
+}
+
+/**
+ * Highlights the code after the text is on screen, in slices so that the page paints and
+ * answers input meanwhile. Reports false once the content has been taken over.
+ */
+async function highlightCode(blocks, stillShown, onHighlighted) {
   const hljs = globalThis.hljs;
-  if (!hljs) return;
-  for (const code of container.querySelectorAll('pre code')) hljs.highlightElement(code);
+  if (!hljs || blocks.length === 0) return true;
+  await paintedFrame();
+  if (!stillShown()) return false;
+  let sliceEnd = performance.now() + HIGHLIGHT_SLICE_MS;
+  for (const code of inViewFirst(blocks)) {
+    if (performance.now() > sliceEnd) {
+      await nextTask();
+      if (!stillShown()) return false;
+      sliceEnd = performance.now() + HIGHLIGHT_SLICE_MS;
+    }
+    hljs.highlightElement(code);
+    onHighlighted();
+  }
+  return true;
 }
 
 /** Ordinary content (not a page message), so the contents panel lists the heading. */
@@ -85,6 +138,15 @@ export function claimContent() {
  * more, once a newer render or a page message has taken the content over.
  */
 export async function renderMarkdown({ text, path }) {
+  const progress = renderProgress();
+  try {
+    await renderSteps(text, path, progress);
+  } finally {
+    progress.end();
+  }
+}
+
+async function renderSteps(text, path, progress) {
   const stillShown = claimContent();
   const content = byId('content');
   const timer = renderTimer();
@@ -100,9 +162,13 @@ export async function renderMarkdown({ text, path }) {
     if (!stillShown()) return;
     timer.step('images');
     convertDiagramBlocks(content);
-    highlightCode(content);
+    const blocks = [...content.querySelectorAll('pre code')];
+    const total = blocks.length + content.querySelectorAll('.mermaid').length;
+    let done = 0;
+    const advance = () => progress.set(++done, total);
+    if (!(await highlightCode(blocks, stillShown, advance))) return;
     timer.step('highlight');
-    await drawDiagrams(content);
+    await drawDiagrams(content, advance);
     if (!stillShown()) return;
     timer.step('diagrams');
   } catch (error) {
@@ -111,6 +177,7 @@ export async function renderMarkdown({ text, path }) {
     showRenderError(content, error);
   }
   // The aftermath is the work of those who follow the render: the contents panel, the search.
+  progress.end();
   announceRendered();
   timer.step('aftermath');
   timer.done();

@@ -22,15 +22,19 @@ export function dragWidth(x) {
   return Math.min(MAX_WIDTH, Math.max(MIN_WIDTH, x));
 }
 
-function scrollToHeading(id) {
-  const heading = byId(id);
-  if (!heading) return;
+/** Scrolls the heading to 8 pixels below the toolbar, at any zoom. */
+export function scrollToHeadingElement(heading) {
   const toolbar = toolbarHeight(
     getComputedStyle(pageRoot).getPropertyValue('--toolbar-h'),
   );
   // The laid-out position already includes the content's zoom.
   const top = heading.getBoundingClientRect().top + window.scrollY - toolbar - HEADING_GAP;
   window.scrollTo({ top, behavior: 'smooth' });
+}
+
+function scrollToHeading(id) {
+  const heading = byId(id);
+  if (heading) scrollToHeadingElement(heading);
 }
 
 function tocEntry(heading) {

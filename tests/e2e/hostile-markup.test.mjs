@@ -66,7 +66,9 @@ const pageIntact = `${PAGE}
     windowMethods: ['addEventListener', 'removeEventListener', 'dispatchEvent']
       .every((method) => window[method] === EventTarget.prototype[method]),
     libraries: typeof marked.parse === 'function' && typeof hljs.highlightElement === 'function'
-      && typeof mermaid.run === 'function' && typeof ovBridge.invoke === 'function',
+      && typeof ovBridge.invoke === 'function'
+      // The diagram library loads only for a document with a diagram; an element must not stand in for it.
+      && (typeof mermaid === 'undefined' || typeof mermaid.run === 'function'),
     nameTakesNothing: !shownElement(document[name]) && !shownElement(window[name]),
     shellIdsUnique: ${JSON.stringify(SHELL_IDS)}.every((id) => root.querySelectorAll('#' + id).length === 1),
   };`;

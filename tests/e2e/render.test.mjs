@@ -2,42 +2,15 @@
 // messages, reload, links, the menu, and Escape.
 
 import assert from 'node:assert/strict';
-import { chmodSync, existsSync, mkdirSync, readFileSync, unlinkSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, unlinkSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fixture } from './lib/config.mjs';
 import { findWindows, launchViewer, pressIn } from './lib/desktop.mjs';
 import { viewerEnvironment } from './lib/environment.mjs';
 import { pollUntil, temporaryFolder } from './lib/processes.mjs';
+import { environmentWithRecordingBrowser } from './lib/recording-browser.mjs';
 import { Key, newSession } from './lib/webdriver.mjs';
-
-/**
- * An environment whose default web browser is a script that appends the address it is
- * given to a file, so a test sees what was handed to the system instead of the network.
- */
-async function environmentWithRecordingBrowser() {
-  const home = temporaryFolder();
-  const opened = path.join(home, 'opened-urls');
-  const browser = path.join(home, 'record-url');
-  writeFileSync(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
-  chmodSync(browser, 0o755);
-  const config = path.join(home, 'config');
-  const applications = path.join(home, 'data', 'applications');
-  mkdirSync(config);
-  mkdirSync(applications, { recursive: true });
-  writeFileSync(
-    path.join(applications, 'ov-recording-browser.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Recording browser\nExec=${browser} %u\n` +
-      'MimeType=x-scheme-handler/http;x-scheme-handler/https;\n',
-  );
-  writeFileSync(
-    path.join(config, 'mimeapps.list'),
-    '[Default Applications]\nx-scheme-handler/https=ov-recording-browser.desktop\n' +
-      'x-scheme-handler/http=ov-recording-browser.desktop\n',
-  );
-  const env = await viewerEnvironment({ configHome: config, extra: { XDG_DATA_HOME: path.join(home, 'data') } });
-  return { env, opened };
-}
 
 describe('a document with headings, a table, code, a diagram and images', () => {
   let session;

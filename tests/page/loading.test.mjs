@@ -187,3 +187,30 @@ test('loads one after another each show their document', async () => {
   }
   assert.deepEqual(shownPage(), { ...SECOND_SHOWN, renders: 2 });
 });
+
+test('overlapping reloads scroll back once, to where the reader was before the first', async () => {
+  const { actions } = await import('../../page/src/actions.js');
+  const scrolls = [];
+  Object.assign(window, { scrollY: 0, scrollTo: (x, y) => scrolls.push([x, y]) });
+  const load = loadFile(FIRST);
+  answer(`read_md_file ${FIRST}`, '# First\n');
+  await flush();
+  answer('title first.md — Markdown Viewer');
+  await load;
+
+  window.scrollY = 700;
+  const first = actions.reload();
+  answer(`read_md_file ${FIRST}`, '# First again\n');
+  await flush();
+  // The file changed again while the first reload is under way, and the page stands elsewhere.
+  window.scrollY = 0;
+  const second = actions.reload();
+  answer('title first.md — Markdown Viewer');
+  await first;
+  answer(`read_md_file ${FIRST}`, '# First, third text\n');
+  await flush();
+  answer('title first.md — Markdown Viewer');
+  await second;
+  assert.equal(shownPage().shown, 'First, third text');
+  assert.deepEqual(scrolls, [[0, 700]]);
+});

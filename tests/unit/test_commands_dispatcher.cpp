@@ -94,6 +94,18 @@ TEST_F(Dispatcher, GetCliFileUsesTheContextArgumentsAndStoredPath) {
     EXPECT_EQ(log.answers[2].value(), nullptr);
 }
 
+TEST_F(Dispatcher, TellsWhichDocumentsTheMarkdownReaderRead) {
+    const std::string doc = dir.write("doc.md", "# Hi\n");
+    std::vector<std::string> read;
+    CommandContext watching{{}, opened, window, [&read](const std::string& path) { read.push_back(path); }};
+    AnswerLog log;
+    for (const std::string& path : {doc, dir.path() + "/missing.md", dir.path()}) {
+        dispatch_command("read_md_file", {{"path", path}}, watching, log.reply());
+    }
+    dispatch_command("read_file_base64", {{"path", doc}}, watching, log.reply());
+    EXPECT_EQ(read, std::vector<std::string>{doc});
+}
+
 TEST_F(Dispatcher, PrintPagePassesTheWindowsErrorText) {
     EXPECT_CALL(window, print_page())
         .WillOnce(Return(Status(Error{ErrorKind::io, "the window is gone"})));

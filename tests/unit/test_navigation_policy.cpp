@@ -7,17 +7,43 @@ namespace {
 
 constexpr const char* kPage = "app://localhost/index.html";
 
+constexpr const char* kNone = "";
+
 struct Case {
     const char* name;
     const char* target;
     const char* current;
     NavigationKind kind;
     NavigationVerdict expected;
+    // What the host is loading itself at the time.
+    const char* host_request = kNone;
 };
 
 const Case kCases[] = {
-    {"first load of the page", kPage, "", NavigationKind::other, NavigationVerdict::allow},
-    {"reload of the page", kPage, kPage, NavigationKind::reload, NavigationVerdict::allow},
+    {"first load of the page", kPage, "", NavigationKind::other, NavigationVerdict::allow, kPage},
+    {"reload the host starts", kPage, kPage, NavigationKind::reload, NavigationVerdict::allow,
+     kPage},
+    {"the page without the host's load", kPage, "", NavigationKind::other,
+     NavigationVerdict::refuse},
+    {"another page of the origin while the host loads the page", "app://localhost/main.js", "",
+     NavigationKind::other, NavigationVerdict::refuse, kPage},
+    {"meta refresh without an address", kPage, kPage, NavigationKind::other,
+     NavigationVerdict::refuse},
+    {"meta refresh as a reload", kPage, kPage, NavigationKind::reload, NavigationVerdict::refuse},
+    {"meta refresh to the origin", "app://localhost/", kPage, NavigationKind::other,
+     NavigationVerdict::refuse},
+    {"meta refresh to a script of the page", "app://localhost/main.js", kPage,
+     NavigationKind::other, NavigationVerdict::refuse},
+    {"meta refresh to an anchor", "app://localhost/index.html#after", kPage, NavigationKind::other,
+     NavigationVerdict::refuse},
+    {"meta refresh after an anchor was clicked", "app://localhost/index.html#after",
+     "app://localhost/index.html#after", NavigationKind::reload, NavigationVerdict::refuse},
+    {"back to an earlier page", kPage, kPage, NavigationKind::back_forward,
+     NavigationVerdict::refuse},
+    {"clicked link to the page's address", kPage, kPage, NavigationKind::link_clicked,
+     NavigationVerdict::refuse, kPage},
+    {"anchor clicked while the host loads the page", "app://localhost/index.html#heading-3", kPage,
+     NavigationKind::link_clicked, NavigationVerdict::allow, kPage},
     {"in-page anchor", "app://localhost/index.html#heading-3", kPage, NavigationKind::link_clicked,
      NavigationVerdict::allow},
     {"clicked web link", "https://example.com/", kPage, NavigationKind::link_clicked,
@@ -50,7 +76,8 @@ const Case kCases[] = {
 
 TEST(NavigationPolicy, DecidesEveryKindOfNavigation) {
     for (const Case& c : kCases) {
-        EXPECT_EQ(decide_navigation(c.target, c.current, c.kind), c.expected) << c.name;
+        const MainFrameState frame{c.current, c.host_request};
+        EXPECT_EQ(decide_navigation(c.target, c.kind, frame), c.expected) << c.name;
     }
 }
 

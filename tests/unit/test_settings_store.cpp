@@ -169,14 +169,15 @@ TEST_F(SettingsStoreTest, AFailingWriteLeavesTheOldFileWholeAndIsReported) {
     small.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &small);
     timers_.advance(100ms);
-    const MaybeFailure direct = store.save();
+    const Status direct = store.save();
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previous_handler);
 
-    ASSERT_TRUE(direct.has_value());
-    EXPECT_NE(direct->find(settings().string()), std::string::npos) << *direct;
-    EXPECT_TRUE(store.take_auto_save_failure().has_value()) << "the automatic write failed too";
-    EXPECT_EQ(store.take_auto_save_failure(), std::nullopt) << "told once";
+    ASSERT_FALSE(direct.ok());
+    EXPECT_NE(direct.error().text.find(settings().string()), std::string::npos)
+        << direct.error().text;
+    EXPECT_FALSE(store.take_auto_save_failure().ok()) << "the automatic write failed too";
+    EXPECT_TRUE(store.take_auto_save_failure().ok()) << "told once";
     EXPECT_EQ(test::file_text(settings()), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1)
         << "no temporary file is left behind";
@@ -189,10 +190,10 @@ TEST_F(SettingsStoreTest, AFileItCouldNotReadIsNeverWrittenOver) {
     EXPECT_EQ(store.length(), 0u);
     store.set("darkMode", true);
     timers_.advance(100ms);
-    EXPECT_TRUE(store.take_auto_save_failure().has_value());
-    const std::vector<std::string> failures = stores_.save_all();
+    EXPECT_FALSE(store.take_auto_save_failure().ok());
+    const std::vector<Error> failures = stores_.save_all();
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("could not be read"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].text.find("could not be read"), std::string::npos) << failures[0].text;
     EXPECT_TRUE(fs::is_directory(settings()));
     EXPECT_TRUE(fs::is_empty(settings()));
 }
@@ -225,7 +226,7 @@ TEST_F(SettingsStoreTest, WithoutAutomaticWritesOnlySaveWrites) {
     SettingsStore& store = *stores_.store(stores_.open("manual.json", std::nullopt).rid);
     store.set("a", 1);
     EXPECT_EQ(timers_.pending(), 0u);
-    EXPECT_EQ(store.save(), std::nullopt);
+    EXPECT_TRUE(store.save().ok());
     EXPECT_EQ(test::file_text(folder() / "manual.json"), "{\n  \"a\": 1\n}");
 }
 

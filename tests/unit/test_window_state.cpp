@@ -270,7 +270,7 @@ TEST_F(WindowStateTest, WritesTheTableAtTheEndWithTheTenMembersInOrder) {
     window_.position = {320, 180};
 
     StateWindow* open[] = {&window_};
-    EXPECT_EQ(keeper.write(open), std::nullopt);
+    EXPECT_TRUE(keeper.write(open).ok());
     EXPECT_EQ(test::file_text(file()),
               "{\n"
               "  \"main\": {\n"
@@ -306,7 +306,7 @@ TEST_F(WindowStateTest, AWindowThatCannotBeQueriedAtTheEndLeavesTheFileAsItWas) 
     keeper.window_created(window_);
     window_.fail_at = "is_fullscreen";
     StateWindow* open[] = {&window_};
-    EXPECT_TRUE(keeper.write(open).has_value());
+    EXPECT_FALSE(keeper.write(open).ok());
     EXPECT_EQ(test::file_text(file()), entry_text(kSaved));
 }
 
@@ -360,14 +360,14 @@ TEST_F(WindowStateTest, ADamagedFileIsReplacedButAFileItCouldNotReadIsNot) {
     {
         WindowStateKeeper keeper(file());
         keeper.window_created(window_);
-        EXPECT_EQ(keeper.write(open), std::nullopt);
+        EXPECT_TRUE(keeper.write(open).ok());
         EXPECT_EQ(test::file_text(file()), entry_text(fresh(window_)));
     }
     fs::remove(file());
     fs::create_directory(file());
     WindowStateKeeper keeper(file());
     keeper.window_created(window_);
-    EXPECT_TRUE(keeper.write(open).has_value());
+    EXPECT_FALSE(keeper.write(open).ok());
     EXPECT_TRUE(fs::is_directory(file()));
 }
 

@@ -1,0 +1,76 @@
+// Links to headings by their text, the way the large code hosts write them: `#úvod` goes to
+// the heading "Úvod". The headings keep their ids (heading-N, which the contents panel
+// uses); the page installs no handler on links. The webview makes the jump to the fragment
+// itself and the window then hears "hashchange": when no element of the document carries
+// the fragment as its id or anchor name, the page scrolls to the heading whose slug it is.
+
+import { byId, pageBody } from './dom.js';
+import { scrollToHeadingElement } from './toc.js';
+
+// Everything but letters, combining marks, digits, the connector "_", spaces and hyphens.
+const DROPPED = /[^\p{L}\p{M}\p{N}\p{Pc} -]/gu;
+
+/** The slug of one heading text: lower case, punctuation and symbols dropped, spaces to "-". */
+export function slug(text) {
+  return String(text).normalize('NFC').toLowerCase().replace(DROPPED, '').replace(/ /g, '-');
+}
+
+/**
+ * The slugs of headings in document order; a slug already given gets "-1", "-2", ... (the
+ * first of those not itself given already).
+ */
+export function headingSlugs(texts) {
+  const given = new Map();
+  return texts.map((text) => {
+    const base = slug(text);
+    let unique = base;
+    while (given.has(unique)) {
+      const count = given.get(base) + 1;
+      given.set(base, count);
+      unique = `${base}-${count}`;
+    }
+    given.set(unique, 0);
+    return unique;
+  });
+}
+
+/** The fragment of a location hash ("#%C3%BAvod" -> "úvod"), or null for none. */
+export function fragmentOf(hash) {
+  const raw = String(hash ?? '').replace(/^#/, '');
+  if (raw === '') return null;
+  try {
+    return decodeURIComponent(raw).normalize('NFC');
+  } catch {
+    return raw;
+  }
+}
+
+/** Index of the slug the fragment names, exactly or in another letter case; -1 for none. */
+export function slugIndex(slugs, fragment) {
+  const exact = slugs.indexOf(fragment);
+  return exact >= 0 ? exact : slugs.indexOf(fragment.toLowerCase());
+}
+
+function hasNativeTarget(fragment) {
+  if (byId(fragment)) return true;
+  return [...pageBody.querySelectorAll('a[name]')].some((anchor) => anchor.getAttribute('name') === fragment);
+}
+
+function followHash() {
+  const fragment = fragmentOf(window.location.hash);
+  if (fragment === null || hasNativeTarget(fragment)) return;
+  const headings = byId('content').querySelectorAll('h1, h2, h3, h4, h5, h6');
+  const index = slugIndex(headingSlugs(Array.from(headings, (heading) => heading.textContent)), fragment);
+  // A missing anchor leaves the scroll where it is.
+  if (index >= 0) scrollToHeadingElement(headings[index]);
+  // Forget the fragment, so that the same link followed again is a change again.
+  window.history.replaceState(null, '', window.location.pathname);
+}
+
+const addWindowListener =
+  typeof EventTarget === 'function' ? EventTarget.prototype.addEventListener : null;
+
+/** Installs the jump to headings by slug; once, at start-up. */
+export function followHeadingAnchors() {
+  addWindowListener?.call(window, 'hashchange', followHash);
+}
