@@ -92,6 +92,7 @@ export const CASES = {
   },
   'long-line': () => [['doc.md', 'word '.repeat(2 * MB) + AFTER]],
   'huge-table': () => [['doc.md', table(100000, 6) + AFTER]],
+  'text-15mb': () => [['doc.md', prose(15 * MB) + AFTER]],
   'text-33mb': () => [['doc.md', prose(33 * MB) + AFTER]],
   'text-100mb': () => [['doc.md', prose(100 * MB) + AFTER]],
   binary: () => [['doc.md', seededBytes(10 * MB)]],
@@ -100,6 +101,7 @@ export const CASES = {
     for (let i = 0; i < 1000; i++) files.push([`img/${i}.png`, noisePng(16 + (i % 16), 16)]);
     return files;
   },
+  'image-8mb': () => [['doc.md', '![big](big.png)\n' + AFTER], ['big.png', noisePng(1600, 1700)]],
   'image-50mb': () => [['doc.md', '![big](big.png)\n' + AFTER], ['big.png', noisePng(4096, 4096)]],
   'diagram-5000': () => {
     let source = 'flowchart TD\n';

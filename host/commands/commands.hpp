@@ -25,7 +25,12 @@ inline constexpr std::uint64_t kMaxDocumentBytes = 16 * 1024 * 1024;
 // refused above kMaxDocumentBytes.
 Answer read_md_file(const std::string& path);
 
-// The whole file in Base64 (RFC 4648 standard alphabet, "=" fill, no line breaks).
+// Images above this size are not inlined: reading, sending and decoding tens of MiB as
+// Base64 would stop the window for seconds. They stay on their local-file URL.
+inline constexpr std::uint64_t kMaxInlineImageBytes = 8 * 1024 * 1024;
+
+// The whole file in Base64 (RFC 4648 standard alphabet, "=" fill, no line breaks);
+// refused above kMaxInlineImageBytes.
 Answer read_file_base64(const std::string& path);
 
 // Starts the system print dialog for the window's webview; null once it is started.

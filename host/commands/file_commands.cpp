@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "host/commands/commands.hpp"
@@ -71,12 +72,15 @@ std::string fmt_mib(double mib) {
     return text.data();
 }
 
-// The text after "<path>: " for a document above the limit: "33.0 MiB is too large to show
-// (at most 16 MiB)".
-std::string too_large_text(std::uint64_t size) {
+// The error for a file above a size limit: "<path>: 33.0 MiB is too large to show (at most
+// 16 MiB)".
+Error too_large(const std::string& path, std::uint64_t size, std::uint64_t limit,
+                std::string_view what) {
     constexpr double kMiB = 1024.0 * 1024.0;
-    return fmt_mib(static_cast<double>(size) / kMiB) + " MiB is too large to show (at most " +
-           std::to_string(kMaxDocumentBytes / (1024 * 1024)) + " MiB)";
+    return Error{ErrorKind::invalid_data,
+                 path + ": " + fmt_mib(static_cast<double>(size) / kMiB) + " MiB is too large to " +
+                     std::string(what) + " (at most " + std::to_string(limit / (1024 * 1024)) +
+                     " MiB)"};
 }
 
 }  // namespace
@@ -91,12 +95,12 @@ Answer read_md_file(const std::string& path) {
     Result<RegularFile> file = RegularFile::open(path);
     if (!file.ok()) return std::move(file).take_error();
     if (file.value().size() > kMaxDocumentBytes) {
-        return Error{ErrorKind::invalid_data, path + ": " + too_large_text(file.value().size())};
+        return too_large(path, file.value().size(), kMaxDocumentBytes, "show");
     }
     Result<std::string> read = file.value().read_all();
     if (!read.ok()) return std::move(read).take_error();
     if (read.value().size() > kMaxDocumentBytes) {
-        return Error{ErrorKind::invalid_data, path + ": " + too_large_text(read.value().size())};
+        return too_large(path, read.value().size(), kMaxDocumentBytes, "show");
     }
     if (!is_utf8(read.value())) {
         return Error{ErrorKind::invalid_data, path + ": stream did not contain valid UTF-8"};
@@ -104,13 +108,24 @@ Answer read_md_file(const std::string& path) {
     return Json(std::move(read).take_value());
 }
 
-// The file is encoded as it is read: only the Base64 text is ever held whole.
+// The file is encoded as it is read: only the Base64 text is ever held whole. A file that
+// grows past the limit while it is read is refused as well.
 Answer read_file_base64(const std::string& path) {
+    Result<RegularFile> file = RegularFile::open(path);
+    if (!file.ok()) return std::move(file).take_error();
+    if (file.value().size() > kMaxInlineImageBytes) {
+        return too_large(path, file.value().size(), kMaxInlineImageBytes, "inline");
+    }
     Base64Text text;
-    Status read = read_file_in_pieces(
-        path, FilePieces{[&text](std::size_t size) { text.expect(size); },
-                         [&text](std::string_view piece) { text.append(piece); }});
+    std::uint64_t bytes = 0;
+    Status read = file.value().read_pieces(
+        FilePieces{[&text](std::size_t size) { text.expect(size); },
+                   [&text, &bytes](std::string_view piece) {
+                       bytes += piece.size();
+                       if (bytes <= kMaxInlineImageBytes) text.append(piece);
+                   }});
     if (!read.ok()) return std::move(read).take_error();
+    if (bytes > kMaxInlineImageBytes) return too_large(path, bytes, kMaxInlineImageBytes, "inline");
     return Json(std::move(text).finish());
 }
 

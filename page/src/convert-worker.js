@@ -3,13 +3,14 @@
 // the same library and rule changes as the page's own copy give the same HTML.
 
 import { anchorBlockRules } from './anchored-rules.js';
+import { convertInParts } from './parts.js';
 
 importScripts('lib/marked.min.js');
 anchorBlockRules(self.marked);
 
 self.onmessage = ({ data: { text } }) => {
   try {
-    self.postMessage({ html: self.marked.parse(text) });
+    self.postMessage({ parts: convertInParts(self.marked, text) });
   } catch (error) {
     self.postMessage({ error: error && error.message !== undefined ? error.message : String(error) });
   }

@@ -6,13 +6,14 @@
 //   1 s more per MiB of text: ordinary text converts at about 0.5 s per MiB) is stopped
 //   and the render fails with tooComplexText() (where workers cannot start, the
 //   page converts on its own thread, unbounded, as before);
-// - elements nested deeper than MAX_DEPTH inside the content are unwrapped: their
-//   children take their place, so deeper levels show flat at the last level. Layout cost
-//   grows steeply with depth; ordinary documents stay far below the limit and are
-//   inserted exactly as converted.
-// Documents too large to show at all are refused by the host when read.
+// - an element MAX_DEPTH levels deep inside the content keeps, in place of its subtree,
+//   the subtree's text: deeper levels show flat. Layout cost grows steeply with depth;
+// - a long text converts in parts (parts.js), inserted a piece per frame (insert-bounded.js).
+// Ordinary documents stay far below these limits and are converted and inserted exactly
+// as before. Too large to show at all: documents above 16 MiB, which the host refuses
+// when read; images above 8 MiB the host does not inline.
 
-import { createElement } from './dom.js';
+import { convertInParts } from './parts.js';
 
 const BASE_BUDGET_MS = 10000;
 const BUDGET_MS_PER_MIB = 1000;
@@ -29,7 +30,7 @@ export const MAX_LINE_MARKERS = 32;
 const WORKER_URL = 'convert-worker.js';
 
 function convertOnPage(text) {
-  return globalThis.marked.parse(text);
+  return convertInParts(globalThis.marked, text);
 }
 
 const isDigit = (c) => c >= '0' && c <= '9';
@@ -84,7 +85,7 @@ export function limitLineNesting(text) {
   return result === null ? text : result + text.slice(copied);
 }
 
-/** Markdown text to HTML, off the page's thread and within the time budget. */
+/** Markdown text to HTML parts (parts.js), off the page's thread and within the time budget. */
 export function convertMarkdown(markdown) {
   const text = limitLineNesting(markdown);
   if (typeof Worker !== 'function') return Promise.resolve(convertOnPage(text));
@@ -106,7 +107,7 @@ export function convertMarkdown(markdown) {
     const timer = setTimeout(() => finish(() => reject(new Error(tooComplexText(budget)))), budget);
     worker.onmessage = ({ data }) => {
       started = true;
-      finish(() => (data.error !== undefined ? reject(new Error(data.error)) : resolve(data.html)));
+      finish(() => (data.error !== undefined ? reject(new Error(data.error)) : resolve(data.parts)));
     };
     // A worker that fails to load reports an error before any answer: convert here instead.
     worker.onerror = (event) => {
@@ -141,32 +142,4 @@ export function tagDepth(html) {
     }
   }
   return deepest;
-}
-
-/** Replaces every element deeper than `depth` levels below `root` by its children. */
-function flattenBelow(root, depth) {
-  const walk = (element, level) => {
-    for (const child of [...element.children]) {
-      if (level >= depth) {
-        walk(child, level);
-        child.replaceWith(...child.childNodes);
-      } else {
-        walk(child, level + 1);
-      }
-    }
-  };
-  walk(root, 0);
-}
-
-/** Sets the container's HTML, nested at most MAX_DEPTH elements deep. */
-export function insertBounded(container, html) {
-  if (tagDepth(html) <= MAX_DEPTH) {
-    container.innerHTML = html;
-    return;
-  }
-  // Parsed and flattened outside the shown document, so that nothing deep is ever laid out.
-  const holder = createElement('div');
-  holder.innerHTML = html;
-  flattenBelow(holder, MAX_DEPTH);
-  container.replaceChildren(...holder.childNodes);
 }

@@ -7,7 +7,8 @@ import { assignHeadingIds, numberHeadings } from './headings.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
 import { renderProgress } from './progress.js';
-import { convertMarkdown, insertBounded } from './limits.js';
+import { convertMarkdown } from './limits.js';
+import { insertBounded } from './insert-bounded.js';
 
 anchorBlockRules(globalThis.marked);
 
@@ -151,10 +152,10 @@ async function renderSteps(text, path, progress) {
   const content = byId('content');
   const timer = renderTimer();
   try {
-    const html = await convertMarkdown(text);
+    const parts = await convertMarkdown(text);
     if (!stillShown()) return;
     timer.step('convert');
-    insertBounded(content, assignHeadingIds(html));
+    if (!(await insertBounded(content, parts.map(assignHeadingIds), stillShown))) return;
     dropShadowingNames(content);
     numberHeadings(content.querySelectorAll('h1, h2, h3, h4, h5, h6'));
     timer.step('insert');

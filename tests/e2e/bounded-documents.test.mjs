@@ -1,6 +1,8 @@
 // The bounds on what one document may cost: deep nesting is shown flat below a fixed
-// depth, with everything after it; a document above the size limit is refused with the
-// load-failure message. (How long the window is busy is measured in bench/, not here.)
+// depth, with everything after it; a paragraph too long to lay out at once is shown in
+// pieces; an image above the inline limit stays on its local-file URL; a document above
+// the size limit is refused with the load-failure message. (How long the window is busy
+// is measured in bench/, not here.)
 
 import assert from 'node:assert/strict';
 import { truncateSync, writeFileSync } from 'node:fs';
@@ -8,6 +10,8 @@ import path from 'node:path';
 import { after, test } from 'node:test';
 import { temporaryFolder } from './lib/processes.mjs';
 import { newSession } from './lib/webdriver.mjs';
+import { noisePng } from '../../bench/hostile-docs.mjs';
+import { PART_CHARS } from '../../page/src/parts.js';
 
 const folder = temporaryFolder();
 const sessions = [];
@@ -43,6 +47,30 @@ test('deeply nested lists, quotes and emphasis show flat below the limit, with t
   assert.ok(shown.deepest <= 64, `nested ${shown.deepest} deep`);
   for (const words of ['deepest item', 'deepest quote', 'deepest emphasis']) assert.ok(shown.text.includes(words), words);
   assert.equal(shown.last, 'The text after them.');
+});
+
+test('a paragraph too long for one part shows in pieces with all its words; a large image is not inlined', async () => {
+  const words = 140000;
+  const text = `![small](small.png) ![large](large.png)\n\n${'word '.repeat(words)}\n\nThe text after it.\n`;
+  writeFileSync(path.join(folder, 'small.png'), noisePng(4, 4));
+  writeFileSync(path.join(folder, 'large.png'), '');
+  truncateSync(path.join(folder, 'large.png'), 9 * 1024 * 1024);
+  const { session } = await open('long.md', text);
+  await session.waitForRender(1, 60000);
+  const shown = await session.execute(`
+    const content = document.getElementById('content');
+    const paragraphs = [...content.querySelectorAll(':scope > p')].slice(1, -1).map((p) => p.textContent);
+    return {
+      images: [...content.querySelectorAll('img')].map((img) => img.getAttribute('src').slice(0, 22)),
+      pieces: paragraphs.length,
+      longest: Math.max(...paragraphs.map((piece) => piece.length)),
+      words: paragraphs.join(' ').split(/\s+/).filter((word) => word === 'word').length,
+      last: content.lastElementChild.textContent,
+    };`);
+  assert.deepEqual(shown.images, ['data:image/png;base64,', 'asset://localhost/%2F']);
+  assert.ok(shown.pieces > 1 && shown.longest <= PART_CHARS, `${shown.pieces} pieces, the longest ${shown.longest}`);
+  assert.equal(shown.words, words);
+  assert.equal(shown.last, 'The text after it.');
 });
 
 test('a document above the size limit shows "Soubor nelze načíst" with the reason', async () => {

@@ -190,6 +190,17 @@ TEST(ReadFileBase64, LongFilesMatchTheOneShotEncoding) {
     }
 }
 
+TEST(ReadFileBase64, RefusesImagesAboveTheInlineLimitBeforeReadingThem) {
+    TempDir dir;
+    const std::string path = dir.write("big.png", "");
+    std::filesystem::resize_file(path, kMaxInlineImageBytes);
+    EXPECT_TRUE(read_file_base64(path).ok());
+    std::filesystem::resize_file(path, 48 * 1024 * 1024);
+    const Answer answer = read_file_base64(path);
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error().text, path + ": 48.0 MiB is too large to inline (at most 8 MiB)");
+}
+
 TEST(ReadFileBase64, FilesThatReportNoSizeAreReadWhole) {
     // Files under /proc report a size of 0 but have content.
     const Answer answer = read_file_base64("/proc/self/status");
