@@ -21,6 +21,7 @@ const append = elementMethod('append');
 const cloneNode = elementMethod('cloneNode');
 const setAttribute = elementMethod('setAttribute');
 const getAttribute = elementMethod('getAttribute');
+const normalize = elementMethod('normalize');
 
 /** Appends many nodes at once (through a fragment: an argument list has a length limit). */
 function appendAll(parent, nodes) {
@@ -79,6 +80,9 @@ function split(node, nodeCost, limit) {
     });
   }
   if (node.nodeType !== Node.ELEMENT_NODE) return [[node, nodeCost]];
+  // The engine's parser keeps a long text as several text nodes (of 64 Ki characters):
+  // joined first, so that it is cut only at white space.
+  normalize(node);
   const pieces = [...childNodes(node)].flatMap((child) => split(child, cost(child), limit));
   const ends = runEnds(pieces.map(([, pieceCost]) => pieceCost), limit);
   const ordered = node.localName === 'ol';

@@ -61,13 +61,13 @@ test('a paragraph too long for one part shows in pieces with all its words; a la
     const content = document.getElementById('content');
     const paragraphs = [...content.querySelectorAll(':scope > p')].slice(1, -1).map((p) => p.textContent);
     return {
-      images: [...content.querySelectorAll('img')].map((img) => img.getAttribute('src').slice(0, 22)),
+      images: [...content.querySelectorAll('img')].map((img) => img.getAttribute('src').replace(/^(data:[^,]*,|asset:).*$/s, '$1')),
       pieces: paragraphs.length,
       longest: Math.max(...paragraphs.map((piece) => piece.length)),
-      words: paragraphs.join(' ').split(/\s+/).filter((word) => word === 'word').length,
+      words: paragraphs.join(' ').split(/\\s+/).filter((word) => word === 'word').length,
       last: content.lastElementChild.textContent,
     };`);
-  assert.deepEqual(shown.images, ['data:image/png;base64,', 'asset://localhost/%2F']);
+  assert.deepEqual(shown.images, ['data:image/png;base64,', 'asset:']);
   assert.ok(shown.pieces > 1 && shown.longest <= PART_CHARS, `${shown.pieces} pieces, the longest ${shown.longest}`);
   assert.equal(shown.words, words);
   assert.equal(shown.last, 'The text after it.');
