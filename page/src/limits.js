@@ -2,10 +2,10 @@
 // - a line that opens more than MAX_LINE_MARKERS block quotes and list items at once
 //   ("- - - … item", "> > > … quote") keeps only the first MAX_LINE_MARKERS of them: the
 //   converter's work grows with the square of that nesting, and overflows its stack;
-// - conversion runs in a worker; one that has not finished within its budget (10 s, and
-//   1 s more per MiB of text: ordinary text converts at about 0.5 s per MiB) is stopped
-//   and the render fails with tooComplexText() (where workers cannot start, the
-//   page converts on its own thread, unbounded, as before);
+// - a text above PAGE_CONVERT_CHARS converts in a worker; one that has not finished
+//   within its budget (10 s, and 1 s more per MiB of text: ordinary text converts at
+//   about 0.5 s per MiB) is stopped and the render fails with tooComplexText() (where
+//   workers cannot start, the page converts on its own thread, unbounded, as before);
 // - an element MAX_DEPTH levels deep inside the content keeps, in place of its subtree,
 //   the subtree's text: deeper levels show flat. Layout cost grows steeply with depth;
 // - a long text converts in parts (parts.js), inserted a piece per frame (insert-bounded.js).
@@ -28,6 +28,9 @@ export const MAX_DEPTH = 64;
 export const MAX_LINE_MARKERS = 32;
 
 const WORKER_URL = 'convert-worker.js';
+// Short texts convert on the page, at once, as they always did: starting a worker would
+// cost more than their conversion, and delay every ordinary render.
+const PAGE_CONVERT_CHARS = 16 * 1024;
 
 function convertOnPage(text) {
   return convertInParts(globalThis.marked, text);
@@ -88,7 +91,7 @@ export function limitLineNesting(text) {
 /** Markdown text to HTML parts (parts.js), off the page's thread and within the time budget. */
 export function convertMarkdown(markdown) {
   const text = limitLineNesting(markdown);
-  if (typeof Worker !== 'function') return Promise.resolve(convertOnPage(text));
+  if (text.length <= PAGE_CONVERT_CHARS || typeof Worker !== 'function') return Promise.resolve(convertOnPage(text));
   return new Promise((resolve, reject) => {
     let worker;
     try {
