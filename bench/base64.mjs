@@ -1,4 +1,4 @@
-// Throughput of the read_file_base64 command as the page sees it: a 50 MB file of random
+// Throughput of the read_file_base64 command as the page sees it: an 8 MiB file of random
 // bytes read through the bridge until the page holds the Base64 string; median of five
 // calls, the peak memory of the host and web processes, and coreutils base64 for scale.
 //
@@ -14,7 +14,8 @@ import { MiB, median, processMemory, processTree } from './lib/procfs.mjs';
 import { BINARY, evaluate, launchSession, round, saveResults, waitFor } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 5);
-const SIZE = Number(process.env.OV_BENCH_BASE64_BYTES ?? 50 * 1000 * 1000);
+// At the inline limit of images (8 MiB): larger files are refused.
+const SIZE = Number(process.env.OV_BENCH_BASE64_BYTES ?? 8 * 1024 * 1024);
 const SMALL = 1000;
 const TIME = '/usr/bin/time';
 

@@ -1,5 +1,6 @@
 #pragma once
 // The five commands the page calls by name. Each answers a JSON value or an error.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,10 +17,20 @@ namespace ov {
 // open-document request, taken out of `opened`; otherwise null.
 Json get_cli_file(std::span<const std::string> arguments, OpenedFile& opened);
 
-// The whole file as one UTF-8 string (a byte-order mark kept, line ends untouched).
+// Documents above this size are refused when read: the page could not lay them out
+// without stopping the window for long (about 1 s per MiB of text in the page's engine).
+inline constexpr std::uint64_t kMaxDocumentBytes = 16 * 1024 * 1024;
+
+// The whole file as one UTF-8 string (a byte-order mark kept, line ends untouched);
+// refused above kMaxDocumentBytes.
 Answer read_md_file(const std::string& path);
 
-// The whole file in Base64 (RFC 4648 standard alphabet, "=" fill, no line breaks).
+// Images above this size are not inlined: reading, sending and decoding tens of MiB as
+// Base64 would stop the window for seconds. They stay on their local-file URL.
+inline constexpr std::uint64_t kMaxInlineImageBytes = 8 * 1024 * 1024;
+
+// The whole file in Base64 (RFC 4648 standard alphabet, "=" fill, no line breaks);
+// refused above kMaxInlineImageBytes.
 Answer read_file_base64(const std::string& path);
 
 // Starts the system print dialog for the window's webview; null once it is started.

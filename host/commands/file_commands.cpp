@@ -1,7 +1,11 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "host/commands/commands.hpp"
@@ -61,6 +65,24 @@ class Base64Text {
     gint save_ = 0;
 };
 
+// One decimal: "33.0".
+std::string fmt_mib(double mib) {
+    std::array<char, 32> text{};
+    g_ascii_formatd(text.data(), text.size(), "%.1f", mib);
+    return text.data();
+}
+
+// The error for a file above a size limit: "<path>: 33.0 MiB is too large to show (at most
+// 16 MiB)".
+Error too_large(const std::string& path, std::uint64_t size, std::uint64_t limit,
+                std::string_view what) {
+    constexpr double kMiB = 1024.0 * 1024.0;
+    return Error{ErrorKind::invalid_data,
+                 path + ": " + fmt_mib(static_cast<double>(size) / kMiB) + " MiB is too large to " +
+                     std::string(what) + " (at most " + std::to_string(limit / (1024 * 1024)) +
+                     " MiB)"};
+}
+
 }  // namespace
 
 std::string base64_encode(std::string_view bytes) {
@@ -70,21 +92,40 @@ std::string base64_encode(std::string_view bytes) {
 }
 
 Answer read_md_file(const std::string& path) {
-    Result<std::string> read = read_whole_file(path);
+    Result<RegularFile> file = RegularFile::open(path);
+    if (!file.ok()) return std::move(file).take_error();
+    if (file.value().size() > kMaxDocumentBytes) {
+        return too_large(path, file.value().size(), kMaxDocumentBytes, "show");
+    }
+    Result<std::string> read = file.value().read_all();
     if (!read.ok()) return std::move(read).take_error();
+    if (read.value().size() > kMaxDocumentBytes) {
+        return too_large(path, read.value().size(), kMaxDocumentBytes, "show");
+    }
     if (!is_utf8(read.value())) {
         return Error{ErrorKind::invalid_data, path + ": stream did not contain valid UTF-8"};
     }
     return Json(std::move(read).take_value());
 }
 
-// The file is encoded as it is read: only the Base64 text is ever held whole.
+// The file is encoded as it is read: only the Base64 text is ever held whole. A file that
+// grows past the limit while it is read is refused as well.
 Answer read_file_base64(const std::string& path) {
+    Result<RegularFile> file = RegularFile::open(path);
+    if (!file.ok()) return std::move(file).take_error();
+    if (file.value().size() > kMaxInlineImageBytes) {
+        return too_large(path, file.value().size(), kMaxInlineImageBytes, "inline");
+    }
     Base64Text text;
-    Status read = read_file_in_pieces(
-        path, FilePieces{[&text](std::size_t size) { text.expect(size); },
-                         [&text](std::string_view piece) { text.append(piece); }});
+    std::uint64_t bytes = 0;
+    Status read = file.value().read_pieces(
+        FilePieces{[&text](std::size_t size) { text.expect(size); },
+                   [&text, &bytes](std::string_view piece) {
+                       bytes += piece.size();
+                       if (bytes <= kMaxInlineImageBytes) text.append(piece);
+                   }});
     if (!read.ok()) return std::move(read).take_error();
+    if (bytes > kMaxInlineImageBytes) return too_large(path, bytes, kMaxInlineImageBytes, "inline");
     return Json(std::move(text).finish());
 }
 

@@ -55,3 +55,12 @@ export function elementMethod(name) {
   const method = elementMembers?.[name];
   return (element, ...args) => Reflect.apply(method ?? element[name], element, args);
 }
+
+/** A getter of the elements (`children`, `childNodes`), reached like elementMethod's methods. */
+export function elementProperty(name) {
+  let getter = null;
+  for (let proto = elementMembers; proto && !getter; proto = Object.getPrototypeOf(proto)) {
+    getter = Object.getOwnPropertyDescriptor(proto, name)?.get ?? null;
+  }
+  return (element) => (getter ? getter.call(element) : element[name]);
+}

@@ -10,6 +10,8 @@ import { highlighter } from './highlighter.js';
 import { renderProgress } from './progress.js';
 import { paintedFrame } from './frames.js';
 import { showFirstScreen } from './first-screen.js';
+import { convertMarkdown } from './limits.js';
+import { insertBounded } from './insert-bounded.js';
 
 anchorBlockRules(globalThis.marked);
 
@@ -152,9 +154,10 @@ async function renderSteps(text, path, progress) {
     await showFirstScreen(content, text, path);
     if (!stillShown()) return;
     timer.step('first-screen');
-    const html = globalThis.marked.parse(text);
+    const parts = await convertMarkdown(text);
+    if (!stillShown()) return;
     timer.step('convert');
-    content.innerHTML = assignHeadingIds(html);
+    if (!(await insertBounded(content, parts.map(assignHeadingIds), stillShown))) return;
     dropShadowingNames(content);
     numberHeadings(content.querySelectorAll('h1, h2, h3, h4, h5, h6'));
     timer.step('insert');

@@ -100,6 +100,17 @@ TEST(ReadMdFile, AnswersValidUtf8UnchangedAndRejectsTheRest) {
     }
 }
 
+TEST(ReadMdFile, RefusesDocumentsAboveTheLimitBeforeReadingThem) {
+    TempDir dir;
+    const std::string path = dir.write("big.md", "");
+    std::filesystem::resize_file(path, kMaxDocumentBytes);  // sparse: NUL bytes, valid UTF-8
+    EXPECT_TRUE(read_md_file(path).ok());
+    std::filesystem::resize_file(path, 33 * 1024 * 1024 + 1);
+    const Answer answer = read_md_file(path);
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error().text, path + ": 33.0 MiB is too large to show (at most 16 MiB)");
+}
+
 TEST(ReadMdFile, BomArrivesAsU_FEFF) {
     TempDir dir;
     const Answer answer = read_md_file(dir.write("bom.md", "\xEF\xBB\xBFx"));
@@ -177,6 +188,17 @@ TEST(ReadFileBase64, LongFilesMatchTheOneShotEncoding) {
             g_base64_encode(reinterpret_cast<const guchar*>(content.data()), content.size());
         EXPECT_EQ(answer.value(), expected) << length << " bytes";
     }
+}
+
+TEST(ReadFileBase64, RefusesImagesAboveTheInlineLimitBeforeReadingThem) {
+    TempDir dir;
+    const std::string path = dir.write("big.png", "");
+    std::filesystem::resize_file(path, kMaxInlineImageBytes);
+    EXPECT_TRUE(read_file_base64(path).ok());
+    std::filesystem::resize_file(path, 48 * 1024 * 1024);
+    const Answer answer = read_file_base64(path);
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error().text, path + ": 48.0 MiB is too large to inline (at most 8 MiB)");
 }
 
 TEST(ReadFileBase64, FilesThatReportNoSizeAreReadWhole) {

@@ -1,0 +1,118 @@
+// The bounds on nesting and on how much is laid out at once leave ordinary documents exactly
+// as converted, and catch deep and long ones.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, readdirSync } from 'node:fs';
+import vm from 'node:vm';
+import { anchorBlockRules } from '../../page/src/anchored-rules.js';
+import { MAX_DEPTH, MAX_LINE_MARKERS, limitLineNesting, tagDepth } from '../../page/src/limits.js';
+import { convertInParts, runEnds, textCuts } from '../../page/src/parts.js';
+import { makeDocument } from '../../bench/make-docs.mjs';
+
+const root = new URL('../../', import.meta.url);
+
+function loadMarked() {
+  const context = vm.createContext({});
+  vm.runInContext(readFileSync(new URL('node_modules/marked/marked.min.js', root), 'utf8'), context);
+  anchorBlockRules(context.marked);
+  return context.marked;
+}
+
+test('the depth read from the tags follows nesting, void elements and stray end tags', () => {
+  const cases = [
+    ['', 0],
+    ['<p>a</p><p>b</p>', 1],
+    ['<ul>\n<li><p>a <em>b</em></p></li>\n</ul>', 4],
+    ['<p>a<br>b<img src="x"><hr/></p>', 1],
+    ['<DIV><div></DIV>', 2],
+    ['</div></span><p>x</p>', 1],
+    ['<div><span></div><p>x</p>', 2],
+    ['<blockquote>'.repeat(100) + 'x' + '</blockquote>'.repeat(100), 100],
+  ];
+  for (const [html, depth] of cases) assert.equal(tagDepth(html), depth, html);
+});
+
+test('a line opening too many quotes and list items keeps the first ones and its text', () => {
+  const n = MAX_LINE_MARKERS;
+  const cases = [
+    ['- '.repeat(n) + 'item\n', '- '.repeat(n) + 'item\n'],
+    ['- '.repeat(n + 1) + 'item\nnext\n', '- '.repeat(n) + 'item\nnext\n'],
+    ['> '.repeat(10000) + 'quote', '> '.repeat(n) + 'quote'],
+    ['>'.repeat(n + 5) + 'quote', '>'.repeat(n) + ' quote'],
+    ['1. '.repeat(n + 1) + 'x', '1. '.repeat(n) + 'x'],
+    ['a\n' + '  - '.repeat(n + 1) + 'x\nb', 'a\n' + '  - '.repeat(n) + 'x\nb'],
+    ['-'.repeat(100) + '\n' + '- -- '.repeat(100), '-'.repeat(100) + '\n' + '- -- '.repeat(100)],
+  ];
+  for (const [text, limited] of cases) assert.equal(limitLineNesting(text), limited, text.slice(0, 40));
+});
+
+test('ordinary documents stay below the nesting bound, so they are inserted as converted', () => {
+  const marked = loadMarked();
+  const fixtures = new URL('tests/fixtures/e2e/', root);
+  const texts = readdirSync(fixtures)
+    .filter((name) => name.endsWith('.md'))
+    .map((name) => [name, readFileSync(new URL(name, fixtures), 'utf8')]);
+  texts.push(['generated sample', makeDocument(200000).markdown]);
+  for (const [name, text] of texts) {
+    assert.equal(limitLineNesting(text), text, name);
+    const depth = tagDepth(marked.parse(text));
+    assert.ok(depth > 0 && depth <= MAX_DEPTH / 4, `${name}: ${depth}`);
+  }
+});
+
+test('deeply nested documents exceed the bound', () => {
+  const marked = loadMarked();
+  assert.ok(tagDepth(marked.parse('> '.repeat(200) + 'deep\n')) > MAX_DEPTH);
+  assert.ok(tagDepth(marked.parse('- '.repeat(100) + 'deep\n')) > MAX_DEPTH);
+});
+
+test('a long text is cut after white space in the second half of each piece, else at the limit', () => {
+  const cases = [
+    // [text, limit, piece ends]
+    ['', 8, [0]],
+    ['abcdefgh', 8, [8]],
+    ['abcdefghij', 8, [8, 10]],
+    ['abcde fghij', 8, [6, 11]],
+    ['ab cdefghij', 8, [8, 11]],
+    ['abc\ndefghijklmnop', 8, [8, 16, 17]],
+    ['abcdef\nghijklmnop', 8, [7, 15, 17]],
+    ['abcdefg\u{1F600}xyz', 8, [7, 12]],
+  ];
+  for (const [text, limit, ends] of cases) assert.deepEqual(textCuts(text, limit), ends, JSON.stringify(text));
+});
+
+test('runs of items end before the item that would take a run past the limit', () => {
+  const cases = [
+    // [costs, limit, run ends]
+    [[], 10, []],
+    [[3, 3, 3], 10, [3]],
+    [[3, 3, 3, 3], 10, [3, 4]],
+    [[20, 1, 1], 10, [1, 3]],
+    [[1, 20, 1], 10, [1, 2, 3]],
+  ];
+  for (const [costs, limit, ends] of cases) assert.deepEqual(runEnds(costs, limit), ends, JSON.stringify(costs));
+});
+
+test('a long text converts in parts that together are the converter\'s HTML', () => {
+  const marked = loadMarked();
+  const text = makeDocument(60000).markdown;
+  assert.deepEqual(convertInParts(marked, text, 4000, text.length), [marked.parse(text)]);
+  const parts = convertInParts(marked, text, 4000, 1000);
+  assert.ok(parts.length > 10, `${parts.length} parts`);
+  assert.equal(parts.join(''), marked.parse(text));
+});
+
+test('a table or list longer than a part is cut into tables with the header and lists that go on counting', () => {
+  const marked = loadMarked();
+  const rows = Array.from({ length: 300 }, (_, i) => `| r${i} | ${i} |`).join('\n');
+  const items = Array.from({ length: 300 }, (_, i) => `${i + 5}. item ${i + 5}`).join('\n');
+  const parts = convertInParts(marked, `| a | b |\n|---|---|\n${rows}\n\n${items}\n`, 2000, 100);
+  const html = parts.join('');
+  const tables = html.split('<table>').length - 1;
+  assert.ok(tables > 2 && parts.every((part) => part.length < 4000), `${tables} tables`);
+  assert.equal(html.split('<th>a</th>').length - 1, tables);
+  assert.deepEqual([...html.matchAll(/<td>r(\d+)<\/td>/g)].map(([, n]) => Number(n)), [...Array(300).keys()]);
+  const starts = [...html.matchAll(/<ol start="(\d+)">\s*<li>item (\d+)/g)];
+  assert.ok(starts.length > 2);
+  for (const [, start, first] of starts) assert.equal(start, first);
+});
