@@ -7,6 +7,8 @@ import { assignHeadingIds, numberHeadings } from './headings.js';
 import { dropShadowingNames } from './named-properties.js';
 import { showRelativeImages } from './images.js';
 import { paintedFrame } from './frames.js';
+import { convertMarkdown } from './limits.js';
+import { insertBounded } from './insert-bounded.js';
 
 // Shorter documents convert and lay out quickly enough to be shown whole at once.
 const LONG_DOCUMENT = 96 * 1024;
@@ -54,12 +56,15 @@ function imagesReady(images, ms) {
  * when the view is at the top, where that start is what the reader sees. Anything that goes
  * wrong only means no first screen: the render of the whole decides what is shown.
  */
-export async function showFirstScreen(container, text, path) {
+export async function showFirstScreen(container, text, path, stillShown) {
   if (text.length < LONG_DOCUMENT || window.scrollY !== 0) return;
   const part = leadingPart(text, FIRST_SCREEN, LONGEST_CUT);
   if (part === null) return;
   try {
-    container.innerHTML = assignHeadingIds(globalThis.marked.parse(part));
+    // The same bounds as the whole document's conversion: the start of a hostile document
+    // must not stop the window either.
+    const parts = await convertMarkdown(part);
+    if (!stillShown() || !(await insertBounded(container, parts.map(assignHeadingIds), stillShown))) return;
     dropShadowingNames(container);
     numberHeadings(container.querySelectorAll('h1, h2, h3, h4, h5, h6'));
     const images = path ? showRelativeImages(container, path).map(([img]) => img) : [];

@@ -9,6 +9,7 @@
 import { createElement, createFragment, createTextNode, createTreeWalker, elementMethod, elementProperty } from './dom.js';
 import { dropShadowingNames } from './named-properties.js';
 import { MAX_DEPTH, tagDepth } from './limits.js';
+import { paintedFrame } from './frames.js';
 import { PART_CHARS, runEnds, textCuts } from './parts.js';
 
 // One part of at most this much HTML is inserted as it is, in one go.
@@ -98,19 +99,6 @@ function split(node, nodeCost, limit) {
     }
     appendAll(copy, run.map(([child]) => child));
     return [copy, run.reduce((sum, [, pieceCost]) => sum + pieceCost, 0)];
-  });
-}
-
-/** Waits until the page has painted (or for a while: a window not shown never paints). */
-function paintedFrame() {
-  return new Promise((resolve) => {
-    const timeout = setTimeout(resolve, 100);
-    requestAnimationFrame(() =>
-      setTimeout(() => {
-        clearTimeout(timeout);
-        resolve();
-      }, 0),
-    );
   });
 }
 

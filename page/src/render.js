@@ -151,7 +151,7 @@ async function renderSteps(text, path, progress) {
   const content = byId('content');
   const timer = renderTimer();
   try {
-    await showFirstScreen(content, text, path);
+    await showFirstScreen(content, text, path, stillShown);
     if (!stillShown()) return;
     timer.step('first-screen');
     const parts = await convertMarkdown(text);
