@@ -83,8 +83,12 @@ describe('a document changed on disk while it is shown', () => {
   test('a hundred writes a second give a few reloads, and the last text is shown', async () => {
     const renders = await scrolledAway();
     const writes = 200;
+    // Each write replaces the file whole, as editors save: a file written in place can be
+    // read half written, and a reload of a short half would move the reader to its end.
+    const temporary = path.join(folder, '.živý.md.new');
     for (let i = 1; i <= writes; i += 1) {
-      writeFileSync(document, documentText(`zápis ${i}`));
+      writeFileSync(temporary, documentText(`zápis ${i}`));
+      renameSync(temporary, document);
       await sleep(10);
     }
     const last = await shown(`zápis ${writes}`);
