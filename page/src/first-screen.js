@@ -3,12 +3,10 @@
 // start is converted the same way and then replaced, in one piece, by the content of the
 // whole document, so the finished content never depends on it.
 
-import { assignHeadingIds, numberHeadings } from './headings.js';
-import { dropShadowingNames } from './named-properties.js';
 import { showRelativeImages } from './images.js';
 import { paintedFrame } from './frames.js';
 import { convertMarkdown } from './limits.js';
-import { insertBounded } from './insert-bounded.js';
+import { showConverted } from './insert-bounded.js';
 
 // Shorter documents convert and lay out quickly enough to be shown whole at once.
 const LONG_DOCUMENT = 96 * 1024;
@@ -64,9 +62,7 @@ export async function showFirstScreen(container, text, path, stillShown) {
     // The same bounds as the whole document's conversion: the start of a hostile document
     // must not stop the window either.
     const parts = await convertMarkdown(part);
-    if (!stillShown() || !(await insertBounded(container, parts.map(assignHeadingIds), stillShown))) return;
-    dropShadowingNames(container);
-    numberHeadings(container.querySelectorAll('h1, h2, h3, h4, h5, h6'));
+    if (!stillShown() || !(await showConverted(container, parts, stillShown))) return;
     const images = path ? showRelativeImages(container, path).map(([img]) => img) : [];
     await imagesReady(images, IMAGE_WAIT_MS);
     await paintedFrame();

@@ -8,6 +8,7 @@
 
 import { createElement, createFragment, createTextNode, createTreeWalker, elementMethod, elementProperty } from './dom.js';
 import { dropShadowingNames } from './named-properties.js';
+import { assignHeadingIds, numberHeadings } from './headings.js';
 import { MAX_DEPTH, tagDepth } from './limits.js';
 import { paintedFrame } from './frames.js';
 import { PART_CHARS, runEnds, textCuts } from './parts.js';
@@ -108,9 +109,10 @@ function split(node, nodeCost, limit) {
  * of about PART_CHARS) and appended one piece per painted frame. Answers false when
  * `stillShown` said, between two pieces, that the content was taken over.
  */
-export async function insertBounded(container, parts, stillShown) {
+async function insertBounded(container, parts, stillShown) {
   if (parts.length === 1 && parts[0].length <= WHOLE_CHARS && tagDepth(parts[0]) <= MAX_DEPTH) {
     container.innerHTML = parts[0];
+    dropShadowingNames(container);
     return true;
   }
   replaceChildren(container);
@@ -134,5 +136,16 @@ export async function insertBounded(container, parts, stillShown) {
       start = end;
     }
   }
+  return true;
+}
+
+/**
+ * The converted HTML parts as the container's content: headings numbered in document
+ * order, no name that shadows the page's objects. Answers false when the content was
+ * taken over meanwhile.
+ */
+export async function showConverted(container, parts, stillShown) {
+  if (!(await insertBounded(container, parts.map(assignHeadingIds), stillShown))) return false;
+  numberHeadings(container.querySelectorAll('h1, h2, h3, h4, h5, h6'));
   return true;
 }

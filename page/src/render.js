@@ -1,9 +1,7 @@
 // The rendering pipeline: Markdown text to the finished content of #content.
 
 import { addDocumentListener, byId, createElement, dispatchDocumentEvent, pageBody } from './dom.js';
-import { dropShadowingNames } from './named-properties.js';
 import { anchorBlockRules } from './anchored-rules.js';
-import { assignHeadingIds, numberHeadings } from './headings.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
 import { highlighter } from './highlighter.js';
@@ -11,7 +9,7 @@ import { renderProgress } from './progress.js';
 import { paintedFrame } from './frames.js';
 import { showFirstScreen } from './first-screen.js';
 import { convertMarkdown } from './limits.js';
-import { insertBounded } from './insert-bounded.js';
+import { showConverted } from './insert-bounded.js';
 
 anchorBlockRules(globalThis.marked);
 
@@ -157,9 +155,7 @@ async function renderSteps(text, path, progress) {
     const parts = await convertMarkdown(text);
     if (!stillShown()) return;
     timer.step('convert');
-    if (!(await insertBounded(content, parts.map(assignHeadingIds), stillShown))) return;
-    dropShadowingNames(content);
-    numberHeadings(content.querySelectorAll('h1, h2, h3, h4, h5, h6'));
+    if (!(await showConverted(content, parts, stillShown))) return;
     timer.step('insert');
     if (path) await resolveRelativeImages(content, path);
     if (!stillShown()) return;
