@@ -49,16 +49,11 @@ std::string address_for_desktop(std::string_view url) {
     if (!starts_with_ignoring_case(url, "mailto:")) return std::string(url);
     const std::size_t question = url.find('?');
     if (question == std::string_view::npos) return std::string(url);
-    std::string_view rest = url.substr(question + 1);
-    const std::size_t hash = rest.find('#');
-    const std::string_view fragment =
-        hash == std::string_view::npos ? std::string_view() : rest.substr(hash);
-    rest = rest.substr(0, hash);
-
+    // A mail address has no fragment: mail programs read everything after "?" as headers,
+    // so a "#" does not end the parameters that are checked.
     std::string address(url.substr(0, question));
-    const std::string query = mail_query_without_attachments(rest);
+    const std::string query = mail_query_without_attachments(url.substr(question + 1));
     if (!query.empty()) address += "?" + query;
-    address += fragment;
     return address;
 }
 

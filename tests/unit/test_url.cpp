@@ -44,7 +44,8 @@ TEST(AddressForDesktop, MailAddressesLoseTheirAttachments) {
         {"MAILTO:a@b.cz?ATTACH=/a&Attachment=/b&cc=c@d.cz", "MAILTO:a@b.cz?cc=c@d.cz"},
         {"mailto:a@b.cz?%61ttach=/etc/passwd", "mailto:a@b.cz"},
         {"mailto:a@b.cz?attached=yes", "mailto:a@b.cz?attached=yes"},
-        {"mailto:a@b.cz?attach=/a#part", "mailto:a@b.cz#part"},
+        {"mailto:a@b.cz?attach=/a#part", "mailto:a@b.cz"},
+        {"mailto:a@b.cz?su#bject;x&attach=/etc/passwd", "mailto:a@b.cz?su#bject;x"},
         {"https://example.com/?attach=x", "https://example.com/?attach=x"},
     };
     for (const auto& [url, sent] : cases) EXPECT_EQ(address_for_desktop(url), sent) << url;
