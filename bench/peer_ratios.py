@@ -44,7 +44,7 @@ def main(out, peer):
     seconds, rss, load = medians(out)
     print(f"{'viewer':<24}{'doc':<10}{'s / ' + peer:>14}{'RSS / ' + peer:>16}{'load1':>8}")
     for name, doc in sorted(seconds, key=lambda k: (k[1], k[0])):
-        if not name.startswith("ov-md-viewer") or (peer, doc) not in seconds:
+        if not (name.startswith("ov-md-viewer") or name == "floor") or (peer, doc) not in seconds:
             continue
         print(f"{name:<24}{doc:<10}{seconds[(name, doc)] / seconds[(peer, doc)]:>14.2f}"
               f"{rss[(name, doc)] / rss[(peer, doc)]:>16.2f}{load.get((name, doc), math.nan):>8.1f}")

@@ -9,6 +9,8 @@
 #   OV_BASELINE=/path   another build measured in the same run, as ov-md-viewer-baseline
 #   OV_PEER_BENCH=/dir  the harness (default ../shared/bench beside the main checkout)
 #   OV_PEER_ARGS="..."  more options for run_peers.sh, e.g. "-n 3 -N 1"
+#   OV_FLOOR=1          also the harness's floor: a bare WebKitGTK window showing the same
+#                       documents pre-converted to static HTML (compositing off), as "floor"
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 main_checkout=$(dirname "$(cd "$repo" && realpath "$(git rev-parse --git-common-dir)")")
@@ -31,6 +33,20 @@ viewers=(ov-md-viewer)
 if [ -n "${OV_BASELINE:-}" ]; then
   printf "viewer ov-md-viewer-baseline '' '' %q %%f\n" "$(realpath "$OV_BASELINE")" >>"$work/viewers.sh"
   viewers+=(ov-md-viewer-baseline)
+fi
+if [ -n "${OV_FLOOR:-}" ]; then
+  # The floor reads static HTML beside each document; the large document is generated first,
+  # as run_peers.sh would, so that its HTML exists.
+  gcc -O2 -o "$work/floor-bin" "$work/floor/floor.c" $(pkg-config --cflags --libs webkit2gtk-4.1)
+  python3 "$work/gen_large.py" "$work/docs/large.md" >/dev/null
+  for doc in small large; do
+    MARKED="$repo/node_modules/marked/lib/marked.esm.js" \
+      node "$work/floor/render.mjs" "$work/docs/$doc.md" "$work/docs/$doc.html"
+  done
+  printf '#!/bin/sh\nexec %q "${1%%.md}.html"\n' "$work/floor-bin" >"$work/floor-run"
+  chmod +x "$work/floor-run"
+  printf "viewer floor 'WEBKIT_DISABLE_COMPOSITING_MODE=1' '' %q %%f\n" "$work/floor-run" >>"$work/viewers.sh"
+  viewers+=(floor)
 fi
 
 out=$repo/bench/out/peers/$(date +%Y%m%d-%H%M%S)
