@@ -37,17 +37,26 @@ export function showNoFileMessage() {
 
 let loads = 0;
 
+/** Asks the host for a document's text; loadFile takes the answer, also one asked early. */
+export function readDocument(path) {
+  const text = invoke('read_md_file', { path });
+  // Whoever shows the document handles a failure; until then it is no unhandled rejection.
+  text.catch(() => {});
+  return text;
+}
+
 /**
  * Reads and shows a document; a failure becomes a page message, never an exception.
  * Loads overlap (a reload, a file opened meanwhile): the one started last wins, and an
  * older one stops at its next wait, so a late answer never replaces a newer document.
- * Answers whether this load showed its document and is still the newest.
+ * The text may already be on its way (readDocument). Answers whether this load showed
+ * its document and is still the newest.
  */
-export async function loadFile(path) {
+export async function loadFile(path, reading = readDocument(path)) {
   const load = ++loads;
   const latest = () => load === loads;
   try {
-    const text = await invoke('read_md_file', { path });
+    const text = await reading;
     if (!latest()) return false;
     state.currentFile = path;
     state.currentMarkdown = text;

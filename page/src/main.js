@@ -6,7 +6,7 @@ import { invoke, listen } from './bridge.js';
 import { addDocumentListener, byId } from './dom.js';
 import { menuAction, runAction } from './actions.js';
 import { handleKeyDown } from './keys.js';
-import { loadFile, showNoFileMessage } from './loading.js';
+import { loadFile, readDocument, showNoFileMessage } from './loading.js';
 import { onRendered } from './render.js';
 import { initSettings } from './settings.js';
 import { applyTheme, applyZoom } from './appearance.js';
@@ -39,6 +39,11 @@ function listenTo(event, handler) {
 }
 
 async function start() {
+  // The launch file's name and text do not depend on the settings: asked for while the
+  // settings load, so that showing it waits for one round trip instead of three.
+  const launchFile = invoke('get_cli_file');
+  const launchText = launchFile.then((path) => (path ? readDocument(path) : null));
+  launchText.catch(() => {});
   await initSettings();
   applyTheme();
   applyZoom(state.zoomLevel);
@@ -61,8 +66,8 @@ async function start() {
     if (path === state.currentFile) runAction('reload');
   });
   followHeadingAnchors();
-  const launchFile = await invoke('get_cli_file');
-  if (launchFile) await loadFile(launchFile);
+  const path = await launchFile;
+  if (path) await loadFile(path, launchText);
   else showNoFileMessage();
 }
 

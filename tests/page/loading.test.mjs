@@ -75,7 +75,7 @@ globalThis.document = {
 globalThis.marked = marked;
 
 const { state } = await import('../../page/src/state.js');
-const { loadFile } = await import('../../page/src/loading.js');
+const { loadFile, readDocument } = await import('../../page/src/loading.js');
 
 const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
 
@@ -186,6 +186,22 @@ test('loads one after another each show their document', async () => {
     await load;
   }
   assert.deepEqual(shownPage(), { ...SECOND_SHOWN, renders: 2 });
+});
+
+test('a text asked for before the load is shown, or its failure, without reading again', async () => {
+  for (const outcome of ['read', 'fails']) {
+    const reading = readDocument(FIRST);
+    // Answered before anyone waits for it: a failure must not count as unhandled meanwhile.
+    if (outcome === 'read') answer(`read_md_file ${FIRST}`, '# First\n');
+    else fail(`read_md_file ${FIRST}`, `${FIRST}: gone`);
+    await flush();
+    const load = loadFile(FIRST, reading);
+    await flush();
+    if (outcome === 'read') answer('title first.md — Markdown Viewer');
+    assert.equal(await load, outcome === 'read');
+    assert.deepEqual([...pending.keys()], [], `${outcome}: nothing more asked`);
+    assert.equal(shownPage().shown, outcome === 'read' ? 'First' : `Soubor nelze načíst: ${FIRST}: gone`);
+  }
 });
 
 test('overlapping reloads scroll back once, to where the reader was before the first', async () => {
