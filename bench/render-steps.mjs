@@ -10,7 +10,7 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
-import { median } from './lib/procfs.mjs';
+import { median, processCpuMs, processTree } from './lib/procfs.mjs';
 import { BENCH, evaluate, launchSession, round, saveResults, waitFor } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 3);
@@ -47,7 +47,7 @@ function stepEnd(page, step) {
 }
 
 async function launch(file) {
-  const { session, execEpochMs } = await launchSession([file]);
+  const { session, appPid, execEpochMs } = await launchSession([file]);
   try {
     // The first frame painted after the render ends (the layout of whatever the render's end
     // changed); missed when the render ends before the session can listen.
@@ -63,6 +63,8 @@ async function launch(file) {
       what: 'a frame after the render',
     }).catch(() => {});
     const page = await evaluate(session, READ);
+    const web = processTree(appPid).find(({ name }) => name.startsWith('WebKitWebProces'));
+    const cpu = web ? processCpuMs(web.pid) : { all: NaN, main: NaN };
     const whole = page.measures['ov-render'];
     return {
       execToDomContentLoadedMs: page.timeOrigin + page.domContentLoaded - execEpochMs,
@@ -71,6 +73,8 @@ async function launch(file) {
       execToPaintedAfterRenderMs: page.timeOrigin + page.paintedAfterRender - execEpochMs,
       execToFirstScreenMs: stepEnd(page, 'first-screen') - execEpochMs,
       execToWholeTextMs: stepEnd(page, 'images') - execEpochMs,
+      webMainCpuMs: cpu.main,
+      webOtherThreadsCpuMs: cpu.all - cpu.main,
       steps: Object.fromEntries(STEPS.map((step) => [step, page.measures[`ov-render:${step}`]?.duration ?? NaN])),
       libraries: page.libraries,
     };
@@ -95,6 +99,8 @@ for (const file of files) {
     execToPaintedAfterRenderMs: med((r) => r.execToPaintedAfterRenderMs),
     execToFirstScreenMs: med((r) => r.execToFirstScreenMs),
     execToWholeTextMs: med((r) => r.execToWholeTextMs),
+    webMainCpuMs: med((r) => r.webMainCpuMs),
+    webOtherThreadsCpuMs: med((r) => r.webOtherThreadsCpuMs),
     stepsMs: Object.fromEntries(STEPS.map((step) => [step, med((r) => r.steps[step])])),
     libraries: runs[0].libraries,
   };
@@ -102,7 +108,8 @@ for (const file of files) {
   console.log(`${path.basename(file)} (median of ${RUNS}, load ${summary.load1}): exec → DOMContentLoaded ` +
     `${summary.execToDomContentLoadedMs} ms, → render start ${summary.execToRenderStartMs} ms, → first screen ` +
     `painted ${summary.execToFirstScreenMs} ms, → whole text painted ${summary.execToWholeTextMs} ms, → render end ` +
-    `${summary.execToRenderEndMs} ms, → next frame painted ${summary.execToPaintedAfterRenderMs} ms; ${STEPS.map((step) => `${step} ${summary.stepsMs[step]}`).join(', ')}; ` +
+    `${summary.execToRenderEndMs} ms, → next frame painted ${summary.execToPaintedAfterRenderMs} ms; web process CPU ` +
+    `main thread ${summary.webMainCpuMs} ms, other threads ${summary.webOtherThreadsCpuMs} ms; ${STEPS.map((step) => `${step} ${summary.stepsMs[step]}`).join(', ')}; ` +
     `diagram library loaded: ${summary.libraries.mermaid}`);
 }
 saveResults('render-steps', results);

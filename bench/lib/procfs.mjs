@@ -92,6 +92,16 @@ export function treeMemory(root) {
   return { processes, rss: sum('rss'), pss: sum('pss') };
 }
 
+/**
+ * Processor time (user and system, ms) that a process has used in all its threads, and
+ * that its main thread has used alone (the thread whose id is the process's).
+ */
+export function processCpuMs(pid) {
+  const used = (fields) => ((Number(fields[11]) + Number(fields[12])) / CLOCK_TICKS) * 1000;
+  const main = readFileSync(`/proc/${pid}/task/${pid}/stat`, 'utf8');
+  return { all: used(statFields(pid).fields), main: used(main.slice(main.lastIndexOf(')') + 2).split(' ')) };
+}
+
 export function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
