@@ -1,10 +1,12 @@
-// Where a search key press spends its time on a long document, part by part. Each probe
-// runs in the page five times over, median; a frame is waited for as requestAnimationFrame
-// and then a zero timeout (the rendering of the frame, paint included, lies between).
+// Where a search key press spends its time on a long document, part by part. The probes
+// run in the page in five rounds, each round through all of them, median; a frame is
+// waited for as requestAnimationFrame and then a zero timeout (the rendering of the
+// frame, paint included, lies between; so may a slice of marks the search started).
 //
 //   frame          a frame with nothing changed
 //   text           one character added to the first paragraph with text, then a forced layout and a frame
 //   line           five hundred characters added there (the paragraph grows, all below it moves)
+//   textContained  one character as in text, with layout containment on the content's top-level blocks
 //   markOne        one word there wrapped in a mark: the style update, the layout, the frame
 //   marks          the query typed with scrolling switched off: the input handler (its
 //                  first slice of marks), the forced layout of those marks, the next frame
@@ -41,6 +43,12 @@ const HELPERS = `
   const timedFrame = async () => { const start = performance.now(); await frame(); return performance.now() - start; };
 `;
 
+// Layout containment on the content's top-level blocks, for the probes that try it.
+const CONTAIN = `const contained = document.createElement('style');
+  contained.textContent = '#content > * { contain: layout; }';
+  document.head.append(contained); layout(); await frame();`;
+const UNCONTAIN = 'contained.remove(); layout(); await frame();';
+
 const PROBES = {
   frame: `(async () => { ${HELPERS}
     type(''); window.scrollTo(0, 0); layout(); await pause(200);
@@ -76,6 +84,17 @@ const PROBES = {
     const frameMs = await timedFrame();
     mark.replaceWith(...mark.childNodes); node.parentNode.normalize(); layout(); await frame();
     return { changeMs, styleMs, layoutMs, frameMs };
+  })()`,
+  textContained: `(async () => { ${HELPERS} ${CONTAIN}
+    type(''); window.scrollTo(0, 0); layout(); await pause(200);
+    const node = firstText();
+    const before = node.nodeValue;
+    const changeMs = timed(() => { node.nodeValue = before + 'x'; });
+    const layoutMs = timed(layout);
+    const frameMs = await timedFrame();
+    node.nodeValue = before; layout(); await frame();
+    ${UNCONTAIN}
+    return { changeMs, layoutMs, frameMs };
   })()`,
   marks: `(async () => { ${HELPERS}
     type(''); window.scrollTo(0, 0); layout(); await pause(200);
@@ -123,10 +142,15 @@ try {
   await waitFor(session, 'Number(document.body.dataset.renderCount || 0) >= 1', { timeout: 600000, what: 'the render' });
   await evaluate(session, `document.querySelector('[data-action="openSearch"]').click()`);
   for (const query of queries) {
-    for (const [probe, script] of Object.entries(PROBES)) {
-      if (query !== queries[0] && (['frame', 'text', 'line', 'markOne'].includes(probe))) continue;
-      const runs = [];
-      for (let i = 0; i < TIMES; i++) runs.push(await evaluate(session, script, { query }));
+    // Round by round through the probes, so that a change of load touches them all alike.
+    const probes = Object.entries(PROBES).filter(
+      ([probe]) => query === queries[0] || !['frame', 'text', 'textContained', 'line', 'markOne'].includes(probe),
+    );
+    const runsOf = new Map(probes.map(([probe]) => [probe, []]));
+    for (let i = 0; i < TIMES; i++) {
+      for (const [probe, script] of probes) runsOf.get(probe).push(await evaluate(session, script, { query }));
+    }
+    for (const [probe, runs] of runsOf) {
       const summary = { probe, query, load1: Number(loadavg()[0].toFixed(1)) };
       for (const key of Object.keys(runs[0])) summary[key] = round(median(runs.map((run) => run[key])), 1);
       results.push(summary);

@@ -293,9 +293,10 @@ export function runSearch(query) {
     // Found first: wrapping matches changes the tree.
     const index = indexedText();
     pending = occurrencesByNode(index, query);
-    for (const [, occurrences] of pending) {
-      firstMatch.push(state.matchCount);
-      state.matchCount += occurrences.length;
+    firstMatch = new Array(pending.length);
+    for (let entry = 0; entry < pending.length; entry++) {
+      firstMatch[entry] = state.matchCount;
+      state.matchCount += pending[entry][1].length;
     }
     state.searchMatches = new Array(state.matchCount);
     if (textLength(index) < AT_ONCE_CHARS) wrapPending(Infinity);
