@@ -8,8 +8,9 @@
 //   line           five hundred characters added there (the paragraph grows, all below it moves)
 //   textContained  one character as in text, with layout containment on the content's top-level blocks
 //   markOne        one word there wrapped in a mark: the style update, the layout, the frame
-//   marks          the query typed with scrolling switched off: the input handler (its
-//                  first slice of marks), the forced layout of those marks, the next frame
+//   marks          the query typed with scrolling switched off: the input handler (the
+//                  marks it wraps at once), the style update and the forced layout of
+//                  those marks, the rest of the time to the first frame
 //   scroll         then the current match scrolled to the centre as the search does
 //                  (smooth): the call, a forced layout after it, the next frame
 //   scrollInstant  the same scroll without the smooth behaviour (back at the top first)
@@ -101,10 +102,14 @@ const PROBES = {
     const scroll = Element.prototype.scrollIntoView;
     Element.prototype.scrollIntoView = () => {};
     try {
+      // The frame asked for first, so that a slice the search starts from it comes after.
+      const start = performance.now();
+      const framed = frame();
       const handlerMs = timed(() => type(args.query));
       const styleMs = timed(() => getComputedStyle(document.body).color);
       const layoutMs = timed(layout);
-      const frameMs = await timedFrame();
+      await framed;
+      const frameMs = performance.now() - start - handlerMs - styleMs - layoutMs;
       return { handlerMs, styleMs, layoutMs, frameMs, marks: document.querySelectorAll('#content mark').length };
     } finally { Element.prototype.scrollIntoView = scroll; }
   })()`,
