@@ -10,7 +10,7 @@
 // same places, as wrapping everything at once.
 
 import { byId, createElement, createFragment, createRange, createTreeWalker } from './dom.js';
-import { entriesWithin, entryOfMatch } from './search-screens.js';
+import { entriesWithin, entryOfMatch, onPage } from './search-screens.js';
 
 // Wrapping work done in each slice after the first frame.
 const SLICE_MS = 12;
@@ -249,17 +249,22 @@ const NOWHERE = { top: 0, bottom: 0 };
 function entriesOnScreens(index) {
   const root = content();
   const range = createRange();
+  // Positions from the top of the page, in the page's pixels.
+  const zoom = Number(root.style.zoom) || 1;
+  const scrolled = window.scrollY;
+  const placed = (rect) => onPage(rect, scrolled, zoom);
   // A wrapped entry's text node is out of the page; its first part stands in its block.
-  const blockRect = (entry) =>
-    blockOf(entryParts[entry]?.[0] ?? pending[entry][0], root)?.getBoundingClientRect() ?? NOWHERE;
+  const blockRect = (entry) => {
+    const block = blockOf(entryParts[entry]?.[0] ?? pending[entry][0], root);
+    return block ? placed(block.getBoundingClientRect()) : NOWHERE;
+  };
   // Only entries not wrapped yet are wrapped, so only their text is measured.
   const textRect = (entry) => {
     if (entryParts[entry]) return NOWHERE;
     range.selectNodeContents(pending[entry][0]);
-    return range.getBoundingClientRect();
+    return placed(range.getBoundingClientRect());
   };
-  // The engine gives the positions of zoomed content in its own, unzoomed pixels.
-  const screen = window.innerHeight / (Number(root.style.zoom) || 1);
+  const screen = window.innerHeight;
   const current = entryOfMatch(firstMatch, index);
   let match = state.searchMatches[index];
   if (!match) {
@@ -268,10 +273,10 @@ function entriesOnScreens(index) {
     range.setEnd(pending[current][0], end);
     match = range;
   }
-  const { top, bottom } = match.getBoundingClientRect();
+  const { top, bottom } = placed(match.getBoundingClientRect());
   return [
     current,
-    ...entriesWithin(pending.length, blockRect, textRect, 0, screen),
+    ...entriesWithin(pending.length, blockRect, textRect, scrolled, scrolled + screen),
     ...entriesWithin(pending.length, blockRect, textRect, top - screen, bottom + screen),
   ];
 }

@@ -2,7 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { findOccurrences, occurrencesByNode, searchCountText, textIndexOf, wrapIndex } from '../../page/src/search.js';
-import { entriesWithin, entryOfMatch, firstWhere } from '../../page/src/search-screens.js';
+import { entriesWithin, entryOfMatch, firstWhere, onPage } from '../../page/src/search-screens.js';
 
 const matchedTexts = (text, query) => findOccurrences(text, query).map(([s, e]) => text.slice(s, e));
 
@@ -122,4 +122,15 @@ test('entries within a band of the page: by their blocks, then by their own text
   for (const [top, bottom, expected] of cases) {
     assert.deepEqual(entriesWithin(entries.length, blockRect, textRect, top, bottom), expected, `${top}–${bottom}`);
   }
+});
+
+test('a rect read inside zoomed content, placed on the page', () => {
+  // Rects of zoomed content come in its own pixels, less the page's scroll in the page's.
+  const cases = [
+    [{ top: 100, bottom: 120 }, 0, 1, { top: 100, bottom: 120 }],
+    [{ top: 100, bottom: 120 }, 500, 1, { top: 600, bottom: 620 }],
+    [{ top: -500, bottom: -480 }, 1000, 2, { top: 1000, bottom: 1040 }],
+    [{ top: 1200, bottom: 1220 }, 1000, 0.5, { top: 1100, bottom: 1110 }],
+  ];
+  for (const [rect, scrollY, zoom, placed] of cases) assert.deepEqual(onPage(rect, scrollY, zoom), placed, `zoom ${zoom}`);
 });
