@@ -1,33 +1,25 @@
 // Search on a long document: a key press in the search field → the marks and the counter
 // on screen. The page sets the field's text and dispatches its input event, as typing
 // does, forces layout and waits for the next frame; the time is read with performance.now()
-// in the page, also just after the input handler, before the forced layout. Each query is typed five times over (after an empty query), median.
+// in the page, also just after the input handler, before the forced layout. Each query is
+// typed five times over (after an empty query), median.
+//
+// The frame is waited for twice: "first frame" asks for it before the key press, so its
+// zero timeout after the frame comes before any task the search queues from that frame;
+// "next frame" (the older figure) asks for it after the input handler and the forced
+// layout, so a slice of marks the search starts from that frame runs before it ends.
+// "every match marked" is when the last mark is in.
 // Defaults to the shared peer harness's large.md, written by its generator into bench/out/docs.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/search.mjs [DOC] [QUERY...]
 
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import path from 'node:path';
 import { median } from './lib/procfs.mjs';
-import { BENCH, evaluate, launchSession, round, saveResults, waitFor } from './lib/viewer.mjs';
+import { harnessLarge } from './lib/harness-large.mjs';
+import { evaluate, launchSession, round, saveResults, waitFor } from './lib/viewer.mjs';
 
 const TIMES = 5;
-
-function harnessLarge() {
-  const common = execFileSync('git', ['rev-parse', '--path-format=absolute', '--git-common-dir'], { cwd: BENCH })
-    .toString()
-    .trim();
-  const harness = process.env.OV_PEER_BENCH ?? path.join(path.dirname(common), '..', 'shared', 'bench');
-  // The harness writes large.md into its own copy; the same generator writes ours.
-  const file = path.join(BENCH, 'out', 'docs', 'large.md');
-  if (!existsSync(file)) {
-    mkdirSync(path.dirname(file), { recursive: true });
-    execFileSync('python3', [path.join(harness, 'gen_large.py'), file], { stdio: 'inherit' });
-  }
-  return file;
-}
 
 const TYPE = `new Promise((resolve) => {
   const input = document.getElementById('search-input');
@@ -35,6 +27,8 @@ const TYPE = `new Promise((resolve) => {
   input.dispatchEvent(new Event('input'));
   setTimeout(() => {
     document.body.offsetHeight;
+    let firstFrame;
+    requestAnimationFrame(() => setTimeout(() => { firstFrame = performance.now() - start; }, 0));
     const start = performance.now();
     input.value = args.query;
     input.dispatchEvent(new Event('input'));
@@ -45,6 +39,7 @@ const TYPE = `new Promise((resolve) => {
       handlerMs: handled,
       syncMs: shown,
       frameMs: performance.now() - start,
+      firstFrameMs: firstFrame,
       counter: document.getElementById('search-count').textContent,
     }), 0));
   }, 200);
@@ -77,13 +72,14 @@ try {
       counter: runs[0].counter,
       handlerMs: round(median(runs.map((r) => r.handlerMs))),
       syncMs: round(median(runs.map((r) => r.syncMs))),
+      firstFrameMs: round(median(runs.map((r) => r.firstFrameMs))),
       toNextFrameMs: round(median(runs.map((r) => r.frameMs))),
       allMarkedMs: round(median(runs.map((r) => r.allMarkedMs))),
     };
     results.push(summary);
     console.log(`"${query}" (${summary.counter}): key press → marks and counter ${summary.syncMs} ms ` +
       `(input handler ${summary.handlerMs} ms, then the forced layout), ` +
-      `→ next frame ${summary.toNextFrameMs} ms, every match marked about ${summary.allMarkedMs} ms (median of ${TIMES}, load ${summary.load1})`);
+      `→ first frame ${summary.firstFrameMs} ms, next frame ${summary.toNextFrameMs} ms, every match marked about ${summary.allMarkedMs} ms (median of ${TIMES}, load ${summary.load1})`);
   }
 } finally {
   await session.close();

@@ -30,6 +30,7 @@ export const createElement = documentMethod('createElement');
 export const createTextNode = documentMethod('createTextNode');
 export const createFragment = documentMethod('createDocumentFragment');
 export const createTreeWalker = documentMethod('createTreeWalker');
+export const createRange = documentMethod('createRange');
 export const addDocumentListener = documentMethod('addEventListener');
 export const removeDocumentListener = documentMethod('removeEventListener');
 export const dispatchDocumentEvent = documentMethod('dispatchEvent');

@@ -2,19 +2,26 @@
 // re-runs on each keystroke and steps from match to match with wrap-around.
 //
 // A long document holds a hundred thousand text nodes and as many matches of a
-// one-letter query, so a key press must not walk and re-wrap all of it. The text nodes
-// are listed once per shown document; a key press counts the matches in that list,
-// wraps those near the start at once and the rest in slices between frames, and puts
-// back the original text nodes when the marks go. The finished marks are the same ones,
-// in the same places, as wrapping everything at once.
+// one-letter query, so a key press must not walk and re-wrap all of it, nor lay all of it
+// out again. The text nodes are listed once per shown document; a key press counts the
+// matches in that list, wraps at once those the reader sees (on the screen now and on the
+// screen of the current match) and the rest in slices after the next frame, and puts back
+// the original text nodes when the marks go. The finished marks are the same ones, in the
+// same places, as wrapping everything at once.
 
-import { byId, createElement, createFragment, createTreeWalker } from './dom.js';
+import { byId, createElement, createFragment, createRange, createTreeWalker } from './dom.js';
+import { entriesWithin, entryOfMatch, onPage } from './search-screens.js';
 
-// Wrapping work done at once on a key press, and in each later slice.
+// Wrapping work done in each slice after the first frame.
 const SLICE_MS = 12;
 
-// The search's own state: the bar shown, the matches wrapped so far inside #content in
-// document order, how many there are in all, and the index of the current match (-1: none).
+// A document with less text than this is wrapped whole on the key press: laying it all
+// out again is cheap, and every mark is there when the key press has been handled.
+const AT_ONCE_CHARS = 100_000;
+
+// The search's own state: the bar shown, the marks inside #content by match number (holes
+// where a match is not wrapped yet), how many matches there are in all, and the index of
+// the current match (-1: none).
 const state = {
   searchOpen: false,
   searchMatches: [],
@@ -27,8 +34,12 @@ const state = {
 let textIndex = null;
 // Text nodes replaced by marks: each original node and what took its place.
 let wrapped = [];
-// The wrapping still to do for the current query: text nodes with their occurrences.
+// The current query's matches: the text nodes that hold them with their occurrences, in
+// document order ("entries"), the number of each entry's first match, what took the place
+// of each entry's text node once it is wrapped, and where the slices go on.
 let pending = [];
+let firstMatch = [];
+let entryParts = [];
 let pendingAt = 0;
 // Bumped by every new query and every render: a slice of older work stops.
 let generation = 0;
@@ -81,6 +92,8 @@ export function updateSearchCount() {
 function forgetMatches() {
   generation += 1;
   pending = [];
+  firstMatch = [];
+  entryParts = [];
   pendingAt = 0;
   state.searchMatches = [];
   state.matchCount = 0;
@@ -136,6 +149,10 @@ export function textIndexOf(nodes) {
   return { nodes, lower, joined, starts };
 }
 
+function textLength(index) {
+  return index.joined?.length ?? index.lower.reduce((sum, text) => sum + text.length, 0);
+}
+
 function indexedText() {
   textIndex ??= textIndexOf(searchableTextNodes(content()));
   return textIndex;
@@ -186,17 +203,25 @@ function markOccurrences(node, occurrences) {
     last = end;
   }
   if (last < text.length) fragment.append(text.slice(last));
-  wrapped.push({ original: node, parts: [...fragment.childNodes] });
+  const parts = [...fragment.childNodes];
+  wrapped.push({ original: node, parts });
   node.replaceWith(fragment);
-  return marks;
+  return { marks, parts };
 }
 
-/** Wraps pending text nodes until the deadline passes or the match at index is wrapped. */
-function wrapPending(deadline, index = -1) {
-  while (pendingAt < pending.length && (performance.now() < deadline || state.searchMatches.length <= index)) {
-    const [node, occurrences] = pending[pendingAt++];
-    for (const mark of markOccurrences(node, occurrences)) state.searchMatches.push(mark);
-  }
+function wrapEntry(entry) {
+  if (entryParts[entry]) return;
+  const [node, occurrences] = pending[entry];
+  const { marks, parts } = markOccurrences(node, occurrences);
+  entryParts[entry] = parts;
+  marks.forEach((mark, k) => {
+    state.searchMatches[firstMatch[entry] + k] = mark;
+  });
+}
+
+/** Wraps the entries not wrapped yet, in document order, until the deadline passes. */
+function wrapPending(deadline) {
+  while (pendingAt < pending.length && performance.now() < deadline) wrapEntry(pendingAt++);
 }
 
 function wrapLater(ofGeneration) {
@@ -207,8 +232,57 @@ function wrapLater(ofGeneration) {
   }, 0);
 }
 
+/** The top-level block of #content that holds the node, or null when it is not inside. */
+function blockOf(node, root) {
+  let at = node;
+  while (at && at.parentNode !== root) at = at.parentNode;
+  return at;
+}
+
+const NOWHERE = { top: 0, bottom: 0 };
+
+/**
+ * The entries the reader sees when the match at index is the current one: those on the
+ * screen now and those within a screen of that match, which is scrolled to the centre.
+ * All positions are read before anything is wrapped.
+ */
+function entriesOnScreens(index) {
+  const root = content();
+  const range = createRange();
+  // Positions from the top of the page, in the page's pixels.
+  const zoom = Number(root.style.zoom) || 1;
+  const scrolled = window.scrollY;
+  const placed = (rect) => onPage(rect, scrolled, zoom);
+  // A wrapped entry's text node is out of the page; its first part stands in its block.
+  const blockRect = (entry) => {
+    const block = blockOf(entryParts[entry]?.[0] ?? pending[entry][0], root);
+    return block ? placed(block.getBoundingClientRect()) : NOWHERE;
+  };
+  // Only entries not wrapped yet are wrapped, so only their text is measured.
+  const textRect = (entry) => {
+    if (entryParts[entry]) return NOWHERE;
+    range.selectNodeContents(pending[entry][0]);
+    return placed(range.getBoundingClientRect());
+  };
+  const screen = window.innerHeight;
+  const current = entryOfMatch(firstMatch, index);
+  let match = state.searchMatches[index];
+  if (!match) {
+    const [start, end] = pending[current][1][index - firstMatch[current]];
+    range.setStart(pending[current][0], start);
+    range.setEnd(pending[current][0], end);
+    match = range;
+  }
+  const { top, bottom } = placed(match.getBoundingClientRect());
+  return [
+    current,
+    ...entriesWithin(pending.length, blockRect, textRect, scrolled, scrolled + screen),
+    ...entriesWithin(pending.length, blockRect, textRect, top - screen, bottom + screen),
+  ];
+}
+
 export function setCurrentMatch(index) {
-  wrapPending(0, index);
+  for (const entry of entriesOnScreens(index)) wrapEntry(entry);
   const previous = state.searchMatches[state.currentMatchIndex];
   if (state.currentMatchIndex >= 0 && previous) previous.classList.remove('current');
   state.currentMatchIndex = index;
@@ -222,11 +296,19 @@ export function runSearch(query) {
   forgetMatches();
   if (query) {
     // Found first: wrapping matches changes the tree.
-    pending = occurrencesByNode(indexedText(), query);
-    for (const [, occurrences] of pending) state.matchCount += occurrences.length;
-    wrapPending(performance.now() + SLICE_MS);
+    const index = indexedText();
+    pending = occurrencesByNode(index, query);
+    firstMatch = new Array(pending.length);
+    for (let entry = 0; entry < pending.length; entry++) {
+      firstMatch[entry] = state.matchCount;
+      state.matchCount += pending[entry][1].length;
+    }
+    state.searchMatches = new Array(state.matchCount);
+    if (textLength(index) < AT_ONCE_CHARS) wrapPending(Infinity);
     if (state.matchCount > 0) setCurrentMatch(0);
-    wrapLater(generation);
+    // The rest after the next frame: that frame lays out only the marks wrapped so far.
+    const ofGeneration = generation;
+    requestAnimationFrame(() => wrapLater(ofGeneration));
   }
   updateSearchCount();
 }

@@ -2,6 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { findOccurrences, occurrencesByNode, searchCountText, textIndexOf, wrapIndex } from '../../page/src/search.js';
+import { entriesWithin, entryOfMatch, firstWhere, onPage } from '../../page/src/search-screens.js';
 
 const matchedTexts = (text, query) => findOccurrences(text, query).map(([s, e]) => text.slice(s, e));
 
@@ -65,4 +66,71 @@ test('occurrences found across all text nodes at once are those of each node alo
       assert.deepEqual(occurrencesByNode(index, query), expected, `${query} in ${JSON.stringify(values)}`);
     }
   }
+});
+
+test('the entry that holds a match, by the number of each entry\'s first match', () => {
+  const firstMatch = [0, 3, 4, 9];
+  const cases = [
+    [0, 0],
+    [2, 0],
+    [3, 1],
+    [4, 2],
+    [8, 2],
+    [9, 3],
+    [12, 3],
+  ];
+  for (const [index, entry] of cases) assert.equal(entryOfMatch(firstMatch, index), entry, `match ${index}`);
+});
+
+test('first index where a rising condition holds', () => {
+  const cases = [
+    [[false, false, true, true], 2],
+    [[true, true], 0],
+    [[false, false, false], 3],
+    [[], 0],
+  ];
+  for (const [values, first] of cases) assert.equal(firstWhere(values.length, (i) => values[i]), first, JSON.stringify(values));
+});
+
+test('entries within a band of the page: by their blocks, then by their own text', () => {
+  // Six entries in four blocks down the page; block 2 is tall and holds entries 2–4.
+  const blocks = [
+    { top: 0, bottom: 100 },
+    { top: 100, bottom: 200 },
+    { top: 200, bottom: 5000 },
+    { top: 5000, bottom: 5100 },
+  ];
+  const entries = [
+    { block: 0, top: 10, bottom: 30 },
+    { block: 1, top: 120, bottom: 140 },
+    { block: 2, top: 210, bottom: 230 },
+    { block: 2, top: 2500, bottom: 2520 },
+    { block: 2, top: 4900, bottom: 4920 },
+    { block: 3, top: 5010, bottom: 5030 },
+  ];
+  const blockRect = (entry) => blocks[entries[entry].block];
+  const textRect = (entry) => entries[entry];
+  const cases = [
+    [0, 150, [0, 1]],
+    [130, 300, [1, 2]],
+    [2000, 3000, [3]],
+    [4000, 6000, [4, 5]],
+    [300, 400, []],
+    [6000, 7000, []],
+    [-500, -100, []],
+  ];
+  for (const [top, bottom, expected] of cases) {
+    assert.deepEqual(entriesWithin(entries.length, blockRect, textRect, top, bottom), expected, `${top}–${bottom}`);
+  }
+});
+
+test('a rect read inside zoomed content, placed on the page', () => {
+  // Rects of zoomed content come in its own pixels, less the page's scroll in the page's.
+  const cases = [
+    [{ top: 100, bottom: 120 }, 0, 1, { top: 100, bottom: 120 }],
+    [{ top: 100, bottom: 120 }, 500, 1, { top: 600, bottom: 620 }],
+    [{ top: -500, bottom: -480 }, 1000, 2, { top: 1000, bottom: 1040 }],
+    [{ top: 1200, bottom: 1220 }, 1000, 0.5, { top: 1100, bottom: 1110 }],
+  ];
+  for (const [rect, scrollY, zoom, placed] of cases) assert.deepEqual(onPage(rect, scrollY, zoom), placed, `zoom ${zoom}`);
 });
