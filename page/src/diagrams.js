@@ -4,7 +4,15 @@
 // the drawings are moved into the content in batches.
 
 import { state } from './state.js';
-import { createElement, elementMethod, elementProperty, pageBody, pageRoot } from './dom.js';
+import {
+  addDocumentListener,
+  createElement,
+  elementMethod,
+  elementProperty,
+  pageBody,
+  pageRoot,
+  removeDocumentListener,
+} from './dom.js';
 import { drawingFrame, frameDocument, frameWindow } from './drawing-frame.js';
 import { paintedFrame } from './frames.js';
 
@@ -91,14 +99,15 @@ function placesOf(diagrams) {
 }
 
 // Batches of drawings join the content together: each batch restyles the whole shown
-// document once (the drawings' style sheets hold animations). A batch lasts at least this
-// long, and twice as long as the page took to take in the batch before, so that restyling
-// costs at most half as much as drawing.
-const SHORTEST_BATCH_MS = 250;
+// document once (the drawings' style sheets hold animations), about as long as drawing a
+// dozen diagrams on a long document. The diagrams in view make the first batch; later
+// batches last at least a second, and four times as long as the page took to take in the
+// batch before, so that restyling costs at most a quarter as much as drawing.
+const SHORTEST_BATCH_MS = 1000;
 
 /** How long the next batch draws after the page took `pauseMs` to take in the last one. */
 export function nextBatchMs(pauseMs) {
-  return Math.max(SHORTEST_BATCH_MS, 2 * pauseMs);
+  return Math.max(SHORTEST_BATCH_MS, 4 * pauseMs);
 }
 
 /**
@@ -142,6 +151,47 @@ function insertDrawings(drawn) {
   }
 }
 
+// Hiding blocks far below the view pays from this many diagrams among them on: hiding and
+// showing them again cost about one layout of the whole content.
+const HIDE_FROM_DIAGRAMS = 3;
+
+/**
+ * Hides the content's blocks that start more than two screens below the view while their
+ * diagrams join them, by one style rule, and answers how to show them again; null when that
+ * does not pay. Each drawing brings a style sheet with animations, and each such sheet makes
+ * the page restyle every element it shows: seconds on a 2 MB document, for every batch.
+ * Hidden blocks are not restyled. Space after the content keeps its height, so the scroll
+ * bar stays; a reader who scrolls toward the hidden blocks gets them all back at once.
+ */
+function hideBelowView(container, diagrams) {
+  const limit = 2 * window.innerHeight;
+  const blocks = [...container.children];
+  const first = blocks.findIndex((block) => bounds(block).top > limit);
+  if (first === -1) return null;
+  const below = diagrams.filter((diagram) => bounds(diagram).top > limit);
+  if (below.length < HIDE_FROM_DIAGRAMS) return null;
+  const top = bounds(blocks[first]).top;
+  const height = container.getBoundingClientRect().bottom - top;
+  const rule = createElement('style');
+  rule.textContent =
+    `#content > :nth-child(n + ${first + 1}) { display: none !important; }\n` +
+    `#content::after { content: ""; display: block; height: ${Math.max(0, Math.round(height))}px; }`;
+  const pageTop = top + window.scrollY;
+  let shown = false;
+  function onScroll() {
+    if (window.scrollY + 2 * window.innerHeight > pageTop) show();
+  }
+  function show() {
+    if (shown) return;
+    shown = true;
+    removeDocumentListener('scroll', onScroll);
+    rule.remove();
+  }
+  pageRoot.firstElementChild.append(rule);
+  addDocumentListener('scroll', onScroll, { passive: true });
+  return { show };
+}
+
 /**
  * Draws the diagram elements of the container, calling onDrawn after each. Without the
  * library after the wait the diagrams stay as source text; drawing errors only reach the
@@ -162,6 +212,15 @@ export async function drawDiagrams(container, onDrawn = () => {}, stillShown = (
   const height = window.innerHeight;
   const inView = diagrams.map((diagram) => bounds(diagram).top < height);
   const lastInView = inView.lastIndexOf(true);
+  const hidden = hideBelowView(container, diagrams);
+  try {
+    await drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDrawn, stillShown);
+  } finally {
+    hidden?.show();
+  }
+}
+
+async function drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDrawn, stillShown) {
   let firstError = null;
   let drawn = [];
   let batchEnd = performance.now() + SHORTEST_BATCH_MS;
