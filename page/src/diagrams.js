@@ -54,7 +54,7 @@ export function requestDiagramLibrary() {
   libraryRequested = true;
   const frame = frameDocument();
   const script = frame.createElement('script');
-  // The frame's blank page resolves addresses against the page's own.
+  // The whole address: the frame's blank page is no place to resolve a relative one from.
   script.src = new URL(LIBRARY_SOURCE, pageRoot.baseURI).href;
   frame.head.append(script);
 }
