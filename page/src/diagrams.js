@@ -1,17 +1,30 @@
 // Mermaid diagrams: fenced "mermaid" code blocks become diagram elements,
 // drawn by the diagram library, which loads only for a document with a diagram and may
-// arrive late.
+// arrive late. The library lives in a frame of its own (drawing-frame.js) and draws there;
+// the drawings are moved into the content in batches.
 
 import { state } from './state.js';
-import { addDocumentListener, createElement, elementMethod, pageRoot, removeDocumentListener } from './dom.js';
+import {
+  addDocumentListener,
+  createElement,
+  elementMethod,
+  elementProperty,
+  pageBody,
+  pageRoot,
+  removeDocumentListener,
+} from './dom.js';
+import { drawingFrame, frameDocument, frameWindow } from './drawing-frame.js';
+import { paintedFrame } from './frames.js';
 
-// Blocks of a shown document are reached through the prototype: a form's controls shadow
+// Elements of a shown document are reached through the prototype: a form's controls shadow
 // the form's own members.
 const bounds = elementMethod('getBoundingClientRect');
-const matches = elementMethod('matches');
-const find = elementMethod('querySelector');
 const setAttribute = elementMethod('setAttribute');
-const removeAttribute = elementMethod('removeAttribute');
+const hasAttribute = elementMethod('hasAttribute');
+const replaceChildren = elementMethod('replaceChildren');
+const innerHTML = elementProperty('innerHTML');
+const firstElementChild = elementProperty('firstElementChild');
+const textContent = elementProperty('textContent');
 
 const LIBRARY_WAIT_MS = 5000;
 const LIBRARY_POLL_MS = 50;
@@ -37,12 +50,13 @@ let libraryRequested = false;
  * drawing covers its arrival.
  */
 export function requestDiagramLibrary() {
-  if (libraryRequested || globalThis.mermaid) return;
+  if (libraryRequested || frameWindow().mermaid) return;
   libraryRequested = true;
-  const script = createElement('script');
-  script.src = LIBRARY_SOURCE;
-  // The page's own head, reached from the root captured at start-up: markup cannot shadow it.
-  pageRoot.firstElementChild.append(script);
+  const frame = frameDocument();
+  const script = frame.createElement('script');
+  // The whole address: the frame's blank page is no place to resolve a relative one from.
+  script.src = new URL(LIBRARY_SOURCE, pageRoot.baseURI).href;
+  frame.head.append(script);
 }
 
 /** Replaces each mermaid code block by a div holding the diagram's source text. */
@@ -62,39 +76,105 @@ export function convertDiagramBlocks(container) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function waitForLibrary() {
-  for (let waited = 0; !globalThis.mermaid && waited < LIBRARY_WAIT_MS; waited += LIBRARY_POLL_MS) {
+  for (let waited = 0; !frameWindow().mermaid && waited < LIBRARY_WAIT_MS; waited += LIBRARY_POLL_MS) {
     await sleep(LIBRARY_POLL_MS);
   }
-  return globalThis.mermaid ?? null;
+  return frameWindow().mermaid ?? null;
 }
 
-// Hiding blocks far below the view pays from this many blocks with diagrams among them on:
-// hiding and showing them again cost about one layout of the whole content.
-const HIDE_FROM_BLOCKS = 3;
-const DRAWING = 'data-drawing';
+// Text style that a diagram inherits where it stands and that its measured sizes depend on,
+// and its width (some kinds of diagram fit themselves to it).
+const PLACE_STYLE = [
+  'width', 'font-family', 'font-size', 'font-style', 'font-weight', 'font-stretch', 'font-variant',
+  'font-kerning', 'font-feature-settings', 'line-height', 'letter-spacing', 'word-spacing',
+  'text-transform', 'text-rendering', 'white-space', 'direction', 'writing-mode',
+];
+
+/** The style of each diagram's place, read at once while the content's layout is current. */
+function placesOf(diagrams) {
+  return diagrams.map((diagram) => {
+    const computed = getComputedStyle(diagram);
+    return PLACE_STYLE.map((name) => [name, computed.getPropertyValue(name)]);
+  });
+}
+
+// Batches of drawings join the content together: each batch restyles the whole shown
+// document once (the drawings' style sheets hold animations), about as long as drawing a
+// dozen diagrams on a long document. The diagrams in view make the first batch; later
+// batches last at least a second, and four times as long as the page took to take in the
+// batch before, so that restyling costs at most a quarter as much as drawing.
+const SHORTEST_BATCH_MS = 1000;
+
+/** How long the next batch draws after the page took `pauseMs` to take in the last one. */
+export function nextBatchMs(pauseMs) {
+  return Math.max(SHORTEST_BATCH_MS, 4 * pauseMs);
+}
 
 /**
- * Hides the content's blocks that start more than two screens below the view while diagrams
- * are drawn, by one style rule, and answers how to draw their diagrams and show them again;
- * null when that does not pay. Each drawing brings a style sheet with animations, and each
- * such sheet makes the page restyle every element it shows: seconds on a 2 MB document, for
- * every diagram. Hidden blocks are not restyled. A block with a diagram is shown while its
- * diagram is drawn, just below the blocks in view, in its own place among its siblings.
- * Space after the content keeps its height, so the scroll bar stays; a reader who scrolls
- * toward the hidden blocks gets them all back at once.
+ * Draws one diagram in the frame, as the library would in place: a copy with the same
+ * source, the same inherited text style, width and zoom. Answers the copy, holding what
+ * the library left in it (the drawing, or after an error what it had drawn), and the error.
  */
-function hideBelowView(container) {
+async function drawInFrame(mermaid, diagram, place, zoom) {
+  const frame = frameDocument();
+  const copy = frame.createElement('div');
+  copy.className = 'mermaid';
+  for (const [name, value] of place) copy.style.setProperty(name, value);
+  copy.style.zoom = zoom;
+  // The library reads the source as markup: the copy serialises as the diagram does.
+  if (firstElementChild(diagram) === null) copy.textContent = textContent(diagram);
+  else copy.innerHTML = innerHTML(diagram);
+  frame.body.append(copy);
+  // The library shows tooltips in the first element of its class in the body of its page,
+  // made on first need: that one serves every diagram, and waits in the page's own body.
+  if (tooltip) frame.body.append(tooltip);
+  let error = null;
+  try {
+    await mermaid.run({ nodes: [copy] });
+  } catch (thrown) {
+    error = thrown;
+  } finally {
+    copy.remove();
+    tooltip = frame.querySelector('.mermaidTooltip');
+    if (tooltip) pageBody.append(tooltip);
+  }
+  return { copy, error };
+}
+
+let tooltip = null;
+
+/** Moves the drawings into their diagrams, as the library marks and fills a diagram it drew. */
+function insertDrawings(drawn) {
+  for (const [diagram, copy] of drawn) {
+    setAttribute(diagram, 'data-processed', 'true');
+    replaceChildren(diagram, ...copy.childNodes);
+  }
+}
+
+// Hiding blocks far below the view pays from this many diagrams among them on: hiding and
+// showing them again cost about one layout of the whole content.
+const HIDE_FROM_DIAGRAMS = 3;
+
+/**
+ * Hides the content's blocks that start more than two screens below the view while their
+ * diagrams join them, by one style rule, and answers how to show them again; null when that
+ * does not pay. Each drawing brings a style sheet with animations, and each such sheet makes
+ * the page restyle every element it shows: seconds on a 2 MB document, for every batch.
+ * Hidden blocks are not restyled. Space after the content keeps its height, so the scroll
+ * bar stays; a reader who scrolls toward the hidden blocks gets them all back at once.
+ */
+function hideBelowView(container, diagrams) {
   const limit = 2 * window.innerHeight;
   const blocks = [...container.children];
   const first = blocks.findIndex((block) => bounds(block).top > limit);
   if (first === -1) return null;
-  const holding = blocks.slice(first).filter((block) => matches(block, '.mermaid') || find(block, '.mermaid'));
-  if (holding.length < HIDE_FROM_BLOCKS) return null;
+  const below = diagrams.filter((diagram) => bounds(diagram).top > limit);
+  if (below.length < HIDE_FROM_DIAGRAMS) return null;
   const top = bounds(blocks[first]).top;
   const height = container.getBoundingClientRect().bottom - top;
   const rule = createElement('style');
   rule.textContent =
-    `#content > :nth-child(n + ${first + 1}):not([${DRAWING}]) { display: none !important; }\n` +
+    `#content > :nth-child(n + ${first + 1}) { display: none !important; }\n` +
     `#content::after { content: ""; display: block; height: ${Math.max(0, Math.round(height))}px; }`;
   const pageTop = top + window.scrollY;
   let shown = false;
@@ -109,27 +189,7 @@ function hideBelowView(container) {
   }
   pageRoot.firstElementChild.append(rule);
   addDocumentListener('scroll', onScroll, { passive: true });
-  return {
-    isShown: () => shown,
-    /** The diagrams in the blocks not hidden (a query selector): the library draws any it finds. */
-    inView: `#content > :nth-child(-n + ${first}) .mermaid, #content > .mermaid:nth-child(-n + ${first})`,
-    /**
-     * Calls draw once for each hidden block with diagrams, with that block shown meanwhile
-     * and the selector of its diagrams.
-     */
-    async drawEach(draw) {
-      for (const block of holding) {
-        if (shown) return;
-        setAttribute(block, DRAWING, '');
-        try {
-          await draw(`[${DRAWING}].mermaid, [${DRAWING}] .mermaid`);
-        } finally {
-          removeAttribute(block, DRAWING);
-        }
-      }
-    },
-    show,
-  };
+  return { show };
 }
 
 /**
@@ -142,30 +202,49 @@ export async function drawDiagrams(container, onDrawn = () => {}, stillShown = (
   requestDiagramLibrary();
   const mermaid = await waitForLibrary();
   if (!mermaid || !stillShown()) return;
-  let firstError = null;
-  const run = async (querySelector = '.mermaid') => {
-    try {
-      await mermaid.run({ querySelector, postRenderCallback: () => onDrawn() });
-    } catch (error) {
-      firstError ??= error;
-    }
-  };
-  const hidden = hideBelowView(container);
+  // The theme is read here, after the wait: a toggle meanwhile must count.
+  mermaid.initialize(diagramOptions(state.darkMode));
+  drawingFrame();
+  // The library skips what it has drawn, and draws in document order.
+  const diagrams = [...container.querySelectorAll('.mermaid')].filter((diagram) => !hasAttribute(diagram, 'data-processed'));
+  const places = placesOf(diagrams);
+  const zoom = container.style.zoom;
+  const height = window.innerHeight;
+  const inView = diagrams.map((diagram) => bounds(diagram).top < height);
+  const lastInView = inView.lastIndexOf(true);
+  const hidden = hideBelowView(container, diagrams);
   try {
-    // The theme is read here, after the wait: a toggle meanwhile must count.
-    mermaid.initialize(diagramOptions(state.darkMode));
-    await run(hidden?.inView);
-    if (hidden) {
-      await hidden.drawEach(async (selector) => {
-        if (stillShown()) await run(selector);
-      });
-      // Blocks shown early were passed by above.
-      if (hidden.isShown() && stillShown()) await run();
-    }
-  } catch (error) {
-    firstError ??= error;
+    await drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDrawn, stillShown);
   } finally {
     hidden?.show();
+  }
+}
+
+async function drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDrawn, stillShown) {
+  let firstError = null;
+  let drawn = [];
+  let batchEnd = performance.now() + SHORTEST_BATCH_MS;
+  for (const [i, diagram] of diagrams.entries()) {
+    const start = performance.now();
+    const { copy, error } = await drawInFrame(mermaid, diagram, places[i], zoom);
+    // One User Timing measure per diagram drawn and per batch taken in, for benchmarks.
+    performance.measure('ov-render:diagram', { start, end: performance.now() });
+    if (!stillShown()) return;
+    firstError ??= error;
+    drawn.push([diagram, copy]);
+    onDrawn();
+    const last = i === diagrams.length - 1;
+    if (!last && i !== lastInView && performance.now() < batchEnd) continue;
+    const pause = performance.now();
+    insertDrawings(drawn);
+    drawn = [];
+    // Taking the batch in (restyle and layout) here, where it is timed, not in the next drawing.
+    void pageBody.offsetHeight;
+    await paintedFrame();
+    if (!stillShown()) return;
+    const now = performance.now();
+    performance.measure('ov-render:diagram-batch', { start: pause, end: now });
+    batchEnd = now + nextBatchMs(now - pause);
   }
   if (firstError) console.error('Mermaid render error:', firstError);
 }
