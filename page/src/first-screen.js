@@ -61,9 +61,7 @@ export async function showFirstScreen(container, text, path, stillShown) {
   try {
     // The same bounds as the whole document's conversion: the start of a hostile document
     // must not stop the window either.
-    // The first screen is replaced soon: its code is not worth highlighting.
-    const { parts, stopHighlighting } = await convertMarkdown(part);
-    stopHighlighting();
+    const parts = await convertMarkdown(part);
     if (!stillShown() || !(await showConverted(container, parts, stillShown))) return;
     const images = path ? showRelativeImages(container, path).map(([img]) => img) : [];
     await imagesReady(images, IMAGE_WAIT_MS);

@@ -12,7 +12,6 @@ import { assignHeadingIds, numberHeadings } from './headings.js';
 import { MAX_DEPTH, tagDepth } from './limits.js';
 import { paintedFrame } from './frames.js';
 import { PART_CHARS, runEnds, textCuts } from './parts.js';
-import { applyHighlight } from './code-highlights.js';
 
 // One part of at most this much HTML is inserted as it is, in one go.
 const WHOLE_CHARS = 4 * PART_CHARS;
@@ -25,7 +24,6 @@ const cloneNode = elementMethod('cloneNode');
 const setAttribute = elementMethod('setAttribute');
 const getAttribute = elementMethod('getAttribute');
 const normalize = elementMethod('normalize');
-const querySelectorAll = elementMethod('querySelectorAll');
 
 /** Appends many nodes at once (through a fragment: an argument list has a length limit). */
 function appendAll(parent, nodes) {
@@ -106,38 +104,15 @@ function split(node, nodeCost, limit) {
 }
 
 /**
- * Code highlighting from the converter's worker, set on blocks before they are laid out:
- * `take(root)` sets the results that have arrived on the code blocks inside `root` and
- * keeps the others, which get theirs once more results have arrived (or are highlighted
- * on the page after the insertion).
- */
-function highlightsFrom(results) {
-  let waiting = [];
-  let seen = 0;
-  const settle = (blocks) => blocks.filter((code) => !applyHighlight(code, results));
-  return (root) => {
-    if (results.size === 0) return;
-    if (results.size !== seen) {
-      seen = results.size;
-      waiting = settle(waiting);
-    }
-    waiting.push(...settle([...querySelectorAll(root, 'pre code')]));
-  };
-}
-
-/**
  * Sets the container's content from the converted HTML parts: one short part as HTML,
  * as before; otherwise each part parsed aside, bounded (names that shadow, depth, pieces
- * of about PART_CHARS) and appended one piece per painted frame. Code blocks get the
- * highlighting that `results` holds (code-highlights.js) before they are laid out.
- * Answers false when `stillShown` said, between two pieces, that the content was taken over.
+ * of about PART_CHARS) and appended one piece per painted frame. Answers false when
+ * `stillShown` said, between two pieces, that the content was taken over.
  */
-async function insertBounded(container, parts, stillShown, results) {
-  const highlight = highlightsFrom(results);
+async function insertBounded(container, parts, stillShown) {
   if (parts.length === 1 && parts[0].length <= WHOLE_CHARS && tagDepth(parts[0]) <= MAX_DEPTH) {
     container.innerHTML = parts[0];
     dropShadowingNames(container);
-    highlight(container);
     return true;
   }
   replaceChildren(container);
@@ -157,9 +132,7 @@ async function insertBounded(container, parts, stillShown, results) {
         if (!stillShown()) return false;
       }
       first = false;
-      const nodes = pieces.slice(start, end).map(([node]) => node);
-      for (const node of nodes) if (node.nodeType === Node.ELEMENT_NODE) highlight(node);
-      appendAll(container, nodes);
+      appendAll(container, pieces.slice(start, end).map(([node]) => node));
       start = end;
     }
   }
@@ -168,12 +141,11 @@ async function insertBounded(container, parts, stillShown, results) {
 
 /**
  * The converted HTML parts as the container's content: headings numbered in document
- * order, no name that shadows the page's objects, code blocks highlighted as far as
- * `highlights` (from convertMarkdown) has results. Answers false when the content was
+ * order, no name that shadows the page's objects. Answers false when the content was
  * taken over meanwhile.
  */
-export async function showConverted(container, parts, stillShown, highlights = new Map()) {
-  if (!(await insertBounded(container, parts.map(assignHeadingIds), stillShown, highlights))) return false;
+export async function showConverted(container, parts, stillShown) {
+  if (!(await insertBounded(container, parts.map(assignHeadingIds), stillShown))) return false;
   numberHeadings(container.querySelectorAll('h1, h2, h3, h4, h5, h6'));
   return true;
 }

@@ -32,10 +32,8 @@ const WORKER_URL = 'convert-worker.js';
 // cost more than their conversion, and delay every ordinary render.
 const PAGE_CONVERT_CHARS = 16 * 1024;
 
-const converted = (parts) => ({ parts, highlights: new Map(), stopHighlighting: () => {} });
-
 function convertOnPage(text) {
-  return converted(convertInParts(globalThis.marked, text));
+  return convertInParts(globalThis.marked, text);
 }
 
 const isDigit = (c) => c >= '0' && c <= '9';
@@ -90,12 +88,7 @@ export function limitLineNesting(text) {
   return result === null ? text : result + text.slice(copied);
 }
 
-/**
- * Markdown text to HTML parts (parts.js), off the page's thread and within the time budget:
- * { parts, highlights, stopHighlighting }. A worker goes on to highlight the code blocks
- * (code-highlights.js) into `highlights`, a Map that grows as its batches arrive, until it
- * is done or `stopHighlighting()` ends it; a conversion on the page leaves it empty.
- */
+/** Markdown text to HTML parts (parts.js), off the page's thread and within the time budget. */
 export function convertMarkdown(markdown) {
   const text = limitLineNesting(markdown);
   if (text.length <= PAGE_CONVERT_CHARS || typeof Worker !== 'function') return Promise.resolve(convertOnPage(text));
@@ -108,35 +101,20 @@ export function convertMarkdown(markdown) {
       return;
     }
     let started = false;
-    const stop = () => worker.terminate();
     const finish = (settle) => {
       clearTimeout(timer);
+      worker.terminate();
       settle();
     };
     const budget = convertBudgetMs(text);
-    const timer = setTimeout(() => finish(() => {
-      stop();
-      reject(new Error(tooComplexText(budget)));
-    }), budget);
-    const highlights = new Map();
+    const timer = setTimeout(() => finish(() => reject(new Error(tooComplexText(budget)))), budget);
     worker.onmessage = ({ data }) => {
-      if (data.highlights !== undefined) {
-        for (const [key, result] of data.highlights) highlights.set(key, result);
-      } else if (data.highlighted) {
-        stop();
-      } else if (data.error !== undefined) {
-        started = true;
-        stop();
-        finish(() => reject(new Error(data.error)));
-      } else {
-        started = true;
-        finish(() => resolve({ parts: data.parts, highlights, stopHighlighting: stop }));
-      }
+      started = true;
+      finish(() => (data.error !== undefined ? reject(new Error(data.error)) : resolve(data.parts)));
     };
     // A worker that fails to load reports an error before any answer: convert here instead.
     worker.onerror = (event) => {
       event.preventDefault();
-      stop();
       if (!started) finish(() => resolve(convertOnPage(text)));
     };
     worker.postMessage({ text });

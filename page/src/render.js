@@ -10,7 +10,6 @@ import { paintedFrame } from './frames.js';
 import { showFirstScreen } from './first-screen.js';
 import { convertMarkdown } from './limits.js';
 import { showConverted } from './insert-bounded.js';
-import { applyHighlight, isSettled } from './code-highlights.js';
 
 anchorBlockRules(globalThis.marked);
 
@@ -44,22 +43,17 @@ function inViewFirst(blocks) {
 
 /**
  * Highlights the code after the text is on screen, in slices so that the page paints and
- * answers input meanwhile: with the worker's `results` where they match, else with the
- * highlighter, loaded only if needed. Blocks that got theirs while they were inserted
- * count at once. Reports false once the content has been taken over.
+ * answers input meanwhile. Reports false once the content has been taken over.
  */
-async function highlightCode(blocks, stillShown, onHighlighted, results) {
-  const left = [];
-  for (const code of blocks) {
-    if (isSettled(code)) onHighlighted();
-    else left.push(code);
-  }
-  if (left.length === 0) return true;
+async function highlightCode(blocks, stillShown, onHighlighted) {
+  if (blocks.length === 0) return true;
   await paintedFrame();
   if (!stillShown()) return false;
-  let hljs;
+  const hljs = await highlighter();
+  if (!stillShown()) return false;
+  if (!hljs) return true;
   let sliceEnd = performance.now() + HIGHLIGHT_SLICE_MS;
-  for (const code of inViewFirst(left)) {
+  for (const code of inViewFirst(blocks)) {
     if (performance.now() > sliceEnd) {
       const pause = performance.now();
       await nextTask();
@@ -67,14 +61,7 @@ async function highlightCode(blocks, stillShown, onHighlighted, results) {
       const now = performance.now();
       sliceEnd = now + highlightSliceMs(now - pause);
     }
-    if (!applyHighlight(code, results)) {
-      if (hljs === undefined) {
-        hljs = await highlighter();
-        if (!stillShown()) return false;
-      }
-      if (!hljs) return true;
-      hljs.highlightElement(code);
-    }
+    hljs.highlightElement(code);
     onHighlighted();
   }
   return true;
@@ -161,15 +148,14 @@ async function renderSteps(text, path, progress) {
   const stillShown = claimContent();
   const content = byId('content');
   const timer = renderTimer();
-  let converted = null;
   try {
     await showFirstScreen(content, text, path, stillShown);
     if (!stillShown()) return;
     timer.step('first-screen');
-    converted = await convertMarkdown(text);
+    const parts = await convertMarkdown(text);
     if (!stillShown()) return;
     timer.step('convert');
-    if (!(await showConverted(content, converted.parts, stillShown, converted.highlights))) return;
+    if (!(await showConverted(content, parts, stillShown))) return;
     timer.step('insert');
     if (path) await resolveRelativeImages(content, path);
     if (!stillShown()) return;
@@ -179,8 +165,7 @@ async function renderSteps(text, path, progress) {
     const total = blocks.length + content.querySelectorAll('.mermaid').length;
     let done = 0;
     const advance = () => progress.set(++done, total);
-    if (!(await highlightCode(blocks, stillShown, advance, converted.highlights))) return;
-    converted.stopHighlighting();
+    if (!(await highlightCode(blocks, stillShown, advance))) return;
     timer.step('highlight');
     await drawDiagrams(content, advance, stillShown);
     if (!stillShown()) return;
@@ -189,8 +174,6 @@ async function renderSteps(text, path, progress) {
     if (!stillShown()) return;
     console.error('Error rendering markdown:', error);
     showRenderError(content, error);
-  } finally {
-    converted?.stopHighlighting();
   }
   // The aftermath is the work of those who follow the render: the contents panel, the search.
   progress.end();
