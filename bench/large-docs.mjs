@@ -11,7 +11,7 @@
 import path from 'node:path';
 import { writeDocuments } from './make-docs.mjs';
 import { MiB, median, treeMemory } from './lib/procfs.mjs';
-import { BINARY, Key, OUT, evaluate, launchSession, round, saveResults, sleep, waitFor } from './lib/viewer.mjs';
+import { BINARY, Key, OUT, evaluate, launchSession, round, saveResults, sleep, waitForFirstRender } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 5);
 const RUNS_2M = Number(process.env.OV_BENCH_RUNS_2M ?? 1);
@@ -62,10 +62,7 @@ async function warmReload(session) {
 async function launchRun(document, reload) {
   const { session, appPid, execEpochMs } = await launchSession([document.file]);
   try {
-    await waitFor(session, 'Number(document.body.dataset.renderCount || 0) >= 1', {
-      timeout: RENDER_TIMEOUT_MS,
-      what: 'the first render',
-    });
+    await waitForFirstRender(session, RENDER_TIMEOUT_MS);
     const page = await evaluate(session, READ_RENDER);
     await sleep(SETTLE_MS);
     const memory = treeMemory(appPid);

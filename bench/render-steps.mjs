@@ -20,7 +20,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { median, processCpuMs, processTree } from './lib/procfs.mjs';
-import { BENCH, BINARY, evaluate, launchSession, round, saveResults, waitFor } from './lib/viewer.mjs';
+import { BENCH, BINARY, evaluate, launchSession, round, saveResults, waitFor, waitForFirstRender } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 3);
 const STEPS = ['first-screen', 'convert', 'insert', 'images', 'highlight', 'diagrams', 'aftermath'];
@@ -104,7 +104,7 @@ async function launch(file) {
         requestAnimationFrame(() => setTimeout(() => performance.mark('bench:painted-after-render'), 0)), { once: true });
       return true;
     })()`, { what: 'the page' });
-    await waitFor(session, 'Number(document.body.dataset.renderCount || 0) >= 1', { timeout: 600000, what: 'the render' });
+    await waitForFirstRender(session);
     await waitFor(session, `performance.getEntriesByName('bench:painted-after-render').length > 0`, {
       timeout: 30000,
       what: 'a frame after the render',

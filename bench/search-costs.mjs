@@ -20,7 +20,7 @@
 import { loadavg } from 'node:os';
 import path from 'node:path';
 import { median } from './lib/procfs.mjs';
-import { evaluate, launchSession, round, saveResults, waitFor } from './lib/viewer.mjs';
+import { evaluate, launchSession, round, saveResults, waitForFirstRender } from './lib/viewer.mjs';
 import { harnessLarge } from './lib/harness-large.mjs';
 
 const TIMES = 5;
@@ -44,39 +44,49 @@ const HELPERS = `
   const timedFrame = async () => { const start = performance.now(); await frame(); return performance.now() - start; };
 `;
 
+// Every probe starts from the same place: no query, at the top, the page settled.
+const probeScript = (body) => `(async () => { ${HELPERS}
+    type(''); window.scrollTo(0, 0); layout(); await pause(200);
+    ${body}
+  })()`;
+
 // Layout containment on the content's top-level blocks, for the probes that try it.
 const CONTAIN = `const contained = document.createElement('style');
   contained.textContent = '#content > * { contain: layout; }';
   document.head.append(contained); layout(); await frame();`;
-const UNCONTAIN = 'contained.remove(); layout(); await frame();';
+
+/** The first paragraph's text changed by `edit` (an expression of `before`), timed, and put back. */
+const textEdit = (edit, { contain = false } = {}) => probeScript(`
+    ${contain ? CONTAIN : ''}
+    const node = firstText();
+    const before = node.nodeValue;
+    const changeMs = timed(() => { node.nodeValue = ${edit}; });
+    const layoutMs = timed(layout);
+    const frameMs = await timedFrame();
+    node.nodeValue = before; layout(); await frame();
+    ${contain ? 'contained.remove(); layout(); await frame();' : ''}
+    return { changeMs, layoutMs, frameMs };`);
+
+// The query typed with scrolling switched off (the search's own scroll does nothing).
+const TYPED_UNSCROLLED = `const scroll = Element.prototype.scrollIntoView;
+    Element.prototype.scrollIntoView = () => {};`;
+
+/** The current match scrolled to the centre with these options, timed. */
+const scrollProbe = (options) => probeScript(`
+    ${TYPED_UNSCROLLED}
+    try { type(args.query); } finally { Element.prototype.scrollIntoView = scroll; }
+    layout(); await frame(); await pause(100);
+    const match = document.querySelector('#content mark.current');
+    const callMs = timed(() => match.scrollIntoView(${options}));
+    const layoutMs = timed(layout);
+    const frameMs = await timedFrame();
+    return { callMs, layoutMs, frameMs, scrollY: window.scrollY };`);
 
 const PROBES = {
-  frame: `(async () => { ${HELPERS}
-    type(''); window.scrollTo(0, 0); layout(); await pause(200);
-    return { frameMs: await timedFrame() };
-  })()`,
-  text: `(async () => { ${HELPERS}
-    type(''); window.scrollTo(0, 0); layout(); await pause(200);
-    const node = firstText();
-    const before = node.nodeValue;
-    const changeMs = timed(() => { node.nodeValue = before + 'x'; });
-    const layoutMs = timed(layout);
-    const frameMs = await timedFrame();
-    node.nodeValue = before; layout(); await frame();
-    return { changeMs, layoutMs, frameMs };
-  })()`,
-  line: `(async () => { ${HELPERS}
-    type(''); window.scrollTo(0, 0); layout(); await pause(200);
-    const node = firstText();
-    const before = node.nodeValue;
-    const changeMs = timed(() => { node.nodeValue = before + ' more'.repeat(100); });
-    const layoutMs = timed(layout);
-    const frameMs = await timedFrame();
-    node.nodeValue = before; layout(); await frame();
-    return { changeMs, layoutMs, frameMs };
-  })()`,
-  markOne: `(async () => { ${HELPERS}
-    type(''); window.scrollTo(0, 0); layout(); await pause(200);
+  frame: probeScript('return { frameMs: await timedFrame() };'),
+  text: textEdit(`before + 'x'`),
+  line: textEdit(`before + ' more'.repeat(100)`),
+  markOne: probeScript(`
     const node = firstText();
     const mark = document.createElement('mark');
     const changeMs = timed(() => { const word = node.splitText(3); word.splitText(4); word.before(mark); mark.append(word); });
@@ -84,23 +94,10 @@ const PROBES = {
     const layoutMs = timed(layout);
     const frameMs = await timedFrame();
     mark.replaceWith(...mark.childNodes); node.parentNode.normalize(); layout(); await frame();
-    return { changeMs, styleMs, layoutMs, frameMs };
-  })()`,
-  textContained: `(async () => { ${HELPERS} ${CONTAIN}
-    type(''); window.scrollTo(0, 0); layout(); await pause(200);
-    const node = firstText();
-    const before = node.nodeValue;
-    const changeMs = timed(() => { node.nodeValue = before + 'x'; });
-    const layoutMs = timed(layout);
-    const frameMs = await timedFrame();
-    node.nodeValue = before; layout(); await frame();
-    ${UNCONTAIN}
-    return { changeMs, layoutMs, frameMs };
-  })()`,
-  marks: `(async () => { ${HELPERS}
-    type(''); window.scrollTo(0, 0); layout(); await pause(200);
-    const scroll = Element.prototype.scrollIntoView;
-    Element.prototype.scrollIntoView = () => {};
+    return { changeMs, styleMs, layoutMs, frameMs };`),
+  textContained: textEdit(`before + 'x'`, { contain: true }),
+  marks: probeScript(`
+    ${TYPED_UNSCROLLED}
     try {
       // The frame asked for first, so that a slice the search starts from it comes after.
       const start = performance.now();
@@ -111,32 +108,9 @@ const PROBES = {
       await framed;
       const frameMs = performance.now() - start - handlerMs - styleMs - layoutMs;
       return { handlerMs, styleMs, layoutMs, frameMs, marks: document.querySelectorAll('#content mark').length };
-    } finally { Element.prototype.scrollIntoView = scroll; }
-  })()`,
-  scroll: `(async () => { ${HELPERS}
-    type(''); window.scrollTo(0, 0); layout(); await pause(200);
-    const scroll = Element.prototype.scrollIntoView;
-    Element.prototype.scrollIntoView = () => {};
-    try { type(args.query); } finally { Element.prototype.scrollIntoView = scroll; }
-    layout(); await frame(); await pause(100);
-    const match = document.querySelector('#content mark.current');
-    const callMs = timed(() => match.scrollIntoView({ block: 'center', behavior: 'smooth' }));
-    const layoutMs = timed(layout);
-    const frameMs = await timedFrame();
-    return { callMs, layoutMs, frameMs, scrollY: window.scrollY };
-  })()`,
-  scrollInstant: `(async () => { ${HELPERS}
-    type(''); window.scrollTo(0, 0); layout(); await pause(200);
-    const scroll = Element.prototype.scrollIntoView;
-    Element.prototype.scrollIntoView = () => {};
-    try { type(args.query); } finally { Element.prototype.scrollIntoView = scroll; }
-    layout(); await frame(); await pause(100);
-    const match = document.querySelector('#content mark.current');
-    const callMs = timed(() => match.scrollIntoView({ block: 'center' }));
-    const layoutMs = timed(layout);
-    const frameMs = await timedFrame();
-    return { callMs, layoutMs, frameMs, scrollY: window.scrollY };
-  })()`,
+    } finally { Element.prototype.scrollIntoView = scroll; }`),
+  scroll: scrollProbe(`{ block: 'center', behavior: 'smooth' }`),
+  scrollInstant: scrollProbe(`{ block: 'center' }`),
 };
 
 const file = path.resolve(process.argv[2] ?? harnessLarge());
@@ -144,7 +118,7 @@ const queries = process.argv.length > 3 ? process.argv.slice(3) : ['th', 'functi
 const { session } = await launchSession([file]);
 const results = [];
 try {
-  await waitFor(session, 'Number(document.body.dataset.renderCount || 0) >= 1', { timeout: 600000, what: 'the render' });
+  await waitForFirstRender(session);
   await evaluate(session, `document.querySelector('[data-action="openSearch"]').click()`);
   for (const query of queries) {
     // Round by round through the probes, so that a change of load touches them all alike.

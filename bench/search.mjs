@@ -17,7 +17,7 @@ import { loadavg } from 'node:os';
 import path from 'node:path';
 import { median } from './lib/procfs.mjs';
 import { harnessLarge } from './lib/harness-large.mjs';
-import { evaluate, launchSession, round, saveResults, waitFor } from './lib/viewer.mjs';
+import { evaluate, launchSession, round, saveResults, waitFor, waitForFirstRender } from './lib/viewer.mjs';
 
 const TIMES = 5;
 
@@ -56,7 +56,7 @@ const queries = process.argv.length > 3 ? process.argv.slice(3) : ['th', 'functi
 const { session } = await launchSession([file]);
 const results = [];
 try {
-  await waitFor(session, 'Number(document.body.dataset.renderCount || 0) >= 1', { timeout: 600000, what: 'the render' });
+  await waitForFirstRender(session);
   await evaluate(session, `document.querySelector('[data-action="openSearch"]').click()`);
   for (const query of queries) {
     const runs = [];

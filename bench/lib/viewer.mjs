@@ -81,6 +81,11 @@ export function waitFor(session, expression, { timeout = 30000, what = expressio
   });
 }
 
+/** Waits until the page has finished rendering its first document (a long one may take minutes). */
+export function waitForFirstRender(session, timeout = 600000) {
+  return waitFor(session, 'Number(document.body.dataset.renderCount || 0) >= 1', { timeout, what: 'the first render' });
+}
+
 /** The wall-clock time (epoch ms) of the page's DOMContentLoaded, once it has happened. */
 export function domContentLoadedEpochMs(session) {
   return waitFor(
