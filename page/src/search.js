@@ -32,8 +32,6 @@ const state = {
 // The shown document's searchable text nodes and their lower-cased text, listed on the
 // first search after each render (null: not listed yet).
 let textIndex = null;
-// Text nodes replaced by marks: each original node and what took its place.
-let wrapped = [];
 // The current query's matches: the text nodes that hold them with their occurrences, in
 // document order ("entries"), the number of each entry's first match, what took the place
 // of each entry's text node once it is wrapped, and where the slices go on.
@@ -104,17 +102,16 @@ function forgetMatches() {
 export function resetSearch() {
   forgetMatches();
   textIndex = null;
-  wrapped = [];
   updateSearchCount();
 }
 
 /** Puts the original text nodes back where marks replaced them. */
 export function clearHighlights() {
-  for (const { original, parts } of wrapped) {
-    parts[0].before(original);
+  entryParts.forEach((parts, entry) => {
+    parts[0].before(pending[entry][0]);
     for (const part of parts) part.remove();
-  }
-  wrapped = [];
+  });
+  entryParts = [];
 }
 
 function searchableTextNodes(root) {
@@ -204,7 +201,6 @@ function markOccurrences(node, occurrences) {
   }
   if (last < text.length) fragment.append(text.slice(last));
   const parts = [...fragment.childNodes];
-  wrapped.push({ original: node, parts });
   node.replaceWith(fragment);
   return { marks, parts };
 }
