@@ -15,26 +15,19 @@
 // by wrappers the benchmark puts on those methods before the library loads.
 
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, rmSync } from 'node:fs';
+import { readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { harnessFolder, harnessLarge } from './lib/harness-large.mjs';
 import { median, processCpuMs, processTree } from './lib/procfs.mjs';
-import { BENCH, BINARY, evaluate, launchSession, round, saveResults, waitFor, waitForFirstRender } from './lib/viewer.mjs';
+import { BINARY, evaluate, launchSession, round, saveResults, waitFor, waitForFirstRender } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 3);
 const STEPS = ['first-screen', 'convert', 'insert', 'images', 'highlight', 'diagrams', 'aftermath'];
 
 function harnessDocuments() {
-  const common = execFileSync('git', ['rev-parse', '--path-format=absolute', '--git-common-dir'], { cwd: BENCH })
-    .toString()
-    .trim();
-  const harness = process.env.OV_PEER_BENCH ?? path.join(path.dirname(common), '..', 'shared', 'bench');
-  const docs = path.join(harness, 'docs');
-  if (!existsSync(path.join(docs, 'large.md'))) {
-    throw new Error(`no ${docs}/large.md: run the harness once (or gen_large.py), or name documents`);
-  }
-  return [path.join(docs, 'small.md'), path.join(docs, 'large.md')];
+  return [path.join(harnessFolder(), 'docs', 'small.md'), harnessLarge()];
 }
 
 const READ = `(() => {
