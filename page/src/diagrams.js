@@ -5,16 +5,16 @@
 
 import { state } from './state.js';
 import {
-  addDocumentListener,
   createElement,
   elementMethod,
   elementProperty,
   pageBody,
   pageRoot,
-  removeDocumentListener,
 } from './dom.js';
 import { drawingFrame, frameDocument, frameWindow } from './drawing-frame.js';
 import { paintedFrame } from './frames.js';
+import { hideBelowView } from './hidden-below.js';
+import { pagePlacer, viewOnPage } from './page-rects.js';
 
 // Elements of a shown document are reached through the prototype: a form's controls shadow
 // the form's own members.
@@ -151,47 +151,6 @@ function insertDrawings(drawn) {
   }
 }
 
-// Hiding blocks far below the view pays from this many diagrams among them on: hiding and
-// showing them again cost about one layout of the whole content.
-const HIDE_FROM_DIAGRAMS = 3;
-
-/**
- * Hides the content's blocks that start more than two screens below the view while their
- * diagrams join them, by one style rule, and answers how to show them again; null when that
- * does not pay. Each drawing brings a style sheet with animations, and each such sheet makes
- * the page restyle every element it shows: seconds on a 2 MB document, for every batch.
- * Hidden blocks are not restyled. Space after the content keeps its height, so the scroll
- * bar stays; a reader who scrolls toward the hidden blocks gets them all back at once.
- */
-function hideBelowView(container, diagrams) {
-  const limit = 2 * window.innerHeight;
-  const blocks = [...container.children];
-  const first = blocks.findIndex((block) => bounds(block).top > limit);
-  if (first === -1) return null;
-  const below = diagrams.filter((diagram) => bounds(diagram).top > limit);
-  if (below.length < HIDE_FROM_DIAGRAMS) return null;
-  const top = bounds(blocks[first]).top;
-  const height = container.getBoundingClientRect().bottom - top;
-  const rule = createElement('style');
-  rule.textContent =
-    `#content > :nth-child(n + ${first + 1}) { display: none !important; }\n` +
-    `#content::after { content: ""; display: block; height: ${Math.max(0, Math.round(height))}px; }`;
-  const pageTop = top + window.scrollY;
-  let shown = false;
-  function onScroll() {
-    if (window.scrollY + 2 * window.innerHeight > pageTop) show();
-  }
-  function show() {
-    if (shown) return;
-    shown = true;
-    removeDocumentListener('scroll', onScroll);
-    rule.remove();
-  }
-  pageRoot.firstElementChild.append(rule);
-  addDocumentListener('scroll', onScroll, { passive: true });
-  return { show };
-}
-
 /**
  * Draws the diagram elements of the container, calling onDrawn after each. Without the
  * library after the wait the diagrams stay as source text; drawing errors only reach the
@@ -209,15 +168,17 @@ export async function drawDiagrams(container, onDrawn = () => {}, stillShown = (
   const diagrams = [...container.querySelectorAll('.mermaid')].filter((diagram) => !hasAttribute(diagram, 'data-processed'));
   const places = placesOf(diagrams);
   const zoom = container.style.zoom;
-  const height = window.innerHeight;
-  const inView = diagrams.map((diagram) => bounds(diagram).top < height);
-  const lastInView = inView.lastIndexOf(true);
+  const placed = pagePlacer(container);
+  const viewBottom = viewOnPage().bottom;
+  const lastInView = diagrams.findLastIndex((diagram) => placed(bounds(diagram)).top < viewBottom);
   const hidden = hideBelowView(container, diagrams);
   try {
     await drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDrawn, stillShown);
-  } finally {
+  } catch (error) {
     hidden?.show();
+    throw error;
   }
+  await hidden?.reveal(stillShown);
 }
 
 async function drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDrawn, stillShown) {

@@ -60,7 +60,7 @@ const ELEMENT_COST = 32;
 const textContent = elementProperty('textContent');
 const elementsByTag = elementMethod('getElementsByTagName');
 
-function cost(node) {
+export function layoutCost(node) {
   if (node.nodeType !== Node.ELEMENT_NODE) return node.nodeValue ? node.nodeValue.length : 0;
   return textContent(node).length + ELEMENT_COST * (1 + elementsByTag(node, '*').length);
 }
@@ -85,7 +85,7 @@ function split(node, nodeCost, limit) {
   // The engine's parser keeps a long text as several text nodes (of 64 Ki characters):
   // joined first, so that it is cut only at white space.
   normalize(node);
-  const pieces = [...childNodes(node)].flatMap((child) => split(child, cost(child), limit));
+  const pieces = [...childNodes(node)].flatMap((child) => split(child, layoutCost(child), limit));
   const ends = runEnds(pieces.map(([, pieceCost]) => pieceCost), limit);
   const ordered = node.localName === 'ol';
   let number = ordered ? Number.parseInt(getAttribute(node, 'start') ?? '1', 10) || 1 : 0;
@@ -124,7 +124,7 @@ async function insertBounded(container, parts, stillShown) {
     holder.innerHTML = html;
     dropShadowingNames(holder);
     if (tagDepth(html) > MAX_DEPTH) flattenBelow(holder, MAX_DEPTH);
-    const pieces = [...childNodes(holder)].flatMap((child) => split(child, cost(child), PART_CHARS));
+    const pieces = [...childNodes(holder)].flatMap((child) => split(child, layoutCost(child), PART_CHARS));
     let start = 0;
     for (const end of runEnds(pieces.map(([, pieceCost]) => pieceCost), PART_CHARS)) {
       if (!first) {

@@ -10,6 +10,7 @@ import { paintedFrame } from './frames.js';
 import { showFirstScreen } from './first-screen.js';
 import { convertMarkdown } from './limits.js';
 import { showConverted } from './insert-bounded.js';
+import { pagePlacer, viewOnPage } from './page-rects.js';
 
 anchorBlockRules(globalThis.marked);
 
@@ -30,13 +31,14 @@ const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
  * once, as a whole, so the outcome does not depend on the order. Layout is read once,
  * after the text has been painted, when it is already up to date.
  */
-function inViewFirst(blocks) {
-  const bottom = window.innerHeight;
+function inViewFirst(container, blocks) {
+  const placed = pagePlacer(container);
+  const view = viewOnPage();
   const inView = [];
   const below = [];
   for (const block of blocks) {
-    const { top, bottom: end } = block.getBoundingClientRect();
-    (end >= 0 && top <= bottom ? inView : below).push(block);
+    const { top, bottom } = placed(block.getBoundingClientRect());
+    (bottom >= view.top && top <= view.bottom ? inView : below).push(block);
   }
   return inView.concat(below);
 }
@@ -45,7 +47,7 @@ function inViewFirst(blocks) {
  * Highlights the code after the text is on screen, in slices so that the page paints and
  * answers input meanwhile. Reports false once the content has been taken over.
  */
-async function highlightCode(blocks, stillShown, onHighlighted) {
+async function highlightCode(container, blocks, stillShown, onHighlighted) {
   if (blocks.length === 0) return true;
   await paintedFrame();
   if (!stillShown()) return false;
@@ -53,7 +55,7 @@ async function highlightCode(blocks, stillShown, onHighlighted) {
   if (!stillShown()) return false;
   if (!hljs) return true;
   let sliceEnd = performance.now() + HIGHLIGHT_SLICE_MS;
-  for (const code of inViewFirst(blocks)) {
+  for (const code of inViewFirst(container, blocks)) {
     if (performance.now() > sliceEnd) {
       const pause = performance.now();
       await nextTask();
@@ -165,7 +167,7 @@ async function renderSteps(text, path, progress) {
     const total = blocks.length + content.querySelectorAll('.mermaid').length;
     let done = 0;
     const advance = () => progress.set(++done, total);
-    if (!(await highlightCode(blocks, stillShown, advance))) return;
+    if (!(await highlightCode(content, blocks, stillShown, advance))) return;
     timer.step('highlight');
     await drawDiagrams(content, advance, stillShown);
     if (!stillShown()) return;

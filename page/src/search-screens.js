@@ -40,12 +40,3 @@ export function entriesWithin(count, blockRect, textRect, top, bottom) {
   }
   return found;
 }
-
-/**
- * A rect read inside zoomed content, from the top of the page in the page's pixels. This
- * engine gives such rects in the content's own (unzoomed) pixels, less the scroll in the
- * page's pixels.
- */
-export function onPage({ top, bottom }, scrollY, zoom) {
-  return { top: (top + scrollY) * zoom, bottom: (bottom + scrollY) * zoom };
-}

@@ -10,7 +10,8 @@
 // same places, as wrapping everything at once.
 
 import { byId, createElement, createFragment, createRange, createTreeWalker } from './dom.js';
-import { entriesWithin, entryOfMatch, onPage } from './search-screens.js';
+import { entriesWithin, entryOfMatch } from './search-screens.js';
+import { pagePlacer, viewOnPage } from './page-rects.js';
 
 // Wrapping work done in each slice after the first frame.
 const SLICE_MS = 12;
@@ -246,9 +247,8 @@ function entriesOnScreens(index) {
   const root = content();
   const range = createRange();
   // Positions from the top of the page, in the page's pixels.
-  const zoom = Number(root.style.zoom) || 1;
-  const scrolled = window.scrollY;
-  const placed = (rect) => onPage(rect, scrolled, zoom);
+  const placed = pagePlacer(root);
+  const view = viewOnPage();
   // A wrapped entry's text node is out of the page; its first part stands in its block.
   const blockRect = (entry) => {
     const block = blockOf(entryParts[entry]?.[0] ?? pending[entry][0], root);
@@ -260,7 +260,6 @@ function entriesOnScreens(index) {
     range.selectNodeContents(pending[entry][0]);
     return placed(range.getBoundingClientRect());
   };
-  const screen = window.innerHeight;
   const current = entryOfMatch(firstMatch, index);
   let match = state.searchMatches[index];
   if (!match) {
@@ -272,8 +271,8 @@ function entriesOnScreens(index) {
   const { top, bottom } = placed(match.getBoundingClientRect());
   return [
     current,
-    ...entriesWithin(pending.length, blockRect, textRect, scrolled, scrolled + screen),
-    ...entriesWithin(pending.length, blockRect, textRect, top - screen, bottom + screen),
+    ...entriesWithin(pending.length, blockRect, textRect, view.top, view.bottom),
+    ...entriesWithin(pending.length, blockRect, textRect, top - view.height, bottom + view.height),
   ];
 }
 

@@ -3,12 +3,13 @@
 // shown in the page itself.
 
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { viewerEnvironment } from './lib/environment.mjs';
 import { temporaryFolder } from './lib/processes.mjs';
-import { newSession } from './lib/webdriver.mjs';
+import { Key, newSession } from './lib/webdriver.mjs';
+import { makeDocument } from '../../bench/make-docs.mjs';
 
 const GANTT = ['gantt', '  dateFormat YYYY-MM-DD', '  section One', '  Task :a1, 2024-01-01, 3d'];
 const fenced = (lines, indent = '') => ['```mermaid', ...lines, '```'].map((line) => indent + line).join('\n');
@@ -70,5 +71,54 @@ describe('diagrams', () => {
       return seen;
     })()`);
     assert.deepEqual(tips, { ok: [[[true, true, 'tip of A']], [[true, true, 'tip of D']]] });
+  });
+});
+
+describe('a long document with diagrams at zoom 0.5', () => {
+  let session;
+
+  before(async () => {
+    const configHome = temporaryFolder('ov-config-');
+    mkdirSync(path.join(configHome, 'cz.ovmdviewer.Viewer'));
+    writeFileSync(path.join(configHome, 'cz.ovmdviewer.Viewer', 'settings.json'), '{"zoomLevel": 0.5}');
+    const file = path.join(temporaryFolder(), 'long-diagrams.md');
+    writeFileSync(file, makeDocument(120 * 1000).markdown);
+    session = await newSession([file], await viewerEnvironment({ configHome }));
+    await session.waitForRender(1, 60000);
+  });
+
+  after(async () => {
+    await session?.close();
+  });
+
+  test('blocks are hidden while diagrams draw only from two screens below the view on, and all come back', async () => {
+    // Watches the next render for the first block hidden, and where the block above it ends
+    // on the page (in the page's pixels: rects inside the zoomed content come in its own).
+    await session.execute(`
+      const content = document.getElementById('content');
+      window.__hiding = null;
+      new MutationObserver((changes, observer) => {
+        const blocks = [...content.children];
+        const first = blocks.findIndex((block) => (block.getAttribute('style') ?? '').includes('display: none'));
+        if (first < 1) return;
+        const zoom = Number(content.style.zoom);
+        window.__hiding = {
+          zoom,
+          shownUntil: (blocks[first - 1].getBoundingClientRect().bottom + window.scrollY) * zoom,
+          screens: (blocks.length && window.innerHeight) ? 2 * window.innerHeight : 0,
+        };
+        observer.disconnect();
+      }).observe(content, { subtree: true, attributes: true, attributeFilter: ['style'] });`);
+    await session.press(Key.F5);
+    await session.waitForRender(2, 60000);
+    const seen = await session.execute(`return {
+      hiding: window.__hiding,
+      styled: [...document.getElementById('content').children].filter((block) => block.hasAttribute('style')).length,
+    };`);
+    assert.ok(seen.hiding, 'no block was hidden while the diagrams were drawn');
+    assert.equal(seen.hiding.zoom, 0.5);
+    // The block above the first hidden one reaches to about two screens down: no gap in view.
+    assert.ok(seen.hiding.shownUntil > seen.hiding.screens - 200, JSON.stringify(seen.hiding));
+    assert.equal(seen.styled, 0);
   });
 });

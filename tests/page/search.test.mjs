@@ -2,7 +2,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { findOccurrences, occurrencesByNode, searchCountText, textIndexOf, wrapIndex } from '../../page/src/search.js';
-import { entriesWithin, entryOfMatch, firstWhere, onPage } from '../../page/src/search-screens.js';
+import { entriesWithin, entryOfMatch, firstWhere } from '../../page/src/search-screens.js';
+import { onPage } from '../../page/src/page-rects.js';
 
 const matchedTexts = (text, query) => findOccurrences(text, query).map(([s, e]) => text.slice(s, e));
 
