@@ -6,6 +6,8 @@
 // case's freeze; a case still busy after the limit counts as "over the limit".
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/hostile-sizes.mjs [CASE...]
+//
+// A CASE that is not one of hostile-docs.mjs's names is the path of a document to time.
 
 import path from 'node:path';
 import { mkdirSync, rmSync } from 'node:fs';
@@ -23,24 +25,31 @@ const PROBE = `const message = document.querySelector('#content > .viewer-messag
 const OUTCOME = `const content = document.getElementById('content');
   const message = content.querySelector(':scope > .viewer-message');
   const measures = {};
+  // Where a freeze may come from: render steps (and single diagrams) of half a second or more, and when they ended.
+  const long = [];
   for (const entry of performance.getEntriesByType('measure')) {
-    if (entry.name.startsWith('ov-render')) measures[entry.name.replace('ov-render:', '')] = Math.round(entry.duration);
+    if (!entry.name.startsWith('ov-render')) continue;
+    measures[entry.name.replace('ov-render:', '')] = Math.round(entry.duration);
+    if (entry.duration >= 500) long.push([entry.name.replace('ov-render:', ''), Math.round(entry.duration), performance.timeOrigin + entry.startTime + entry.duration]);
   }
   return {
     message: message ? message.innerText : null,
     textAfter: content.lastElementChild ? content.lastElementChild.textContent.includes('The text after the case') : false,
     elements: content.getElementsByTagName('*').length,
     measures,
+    long,
   };`;
 
 async function runCase(name) {
-  const folder = path.join(OUT, 'hostile', String(process.pid), name);
+  const folder = path.join(OUT, 'hostile', String(process.pid), path.basename(name));
   rmSync(folder, { recursive: true, force: true });
   mkdirSync(folder, { recursive: true });
-  const file = writeCase(name, folder);
+  // A document of one's own (such as make-docs.mjs's) is timed as it stands.
+  const file = name in CASES ? writeCase(name, folder) : path.resolve(name);
   const { session, execEpochMs } = await launchSession([file]);
   let last = null;
   let longest = 0;
+  let longestEnd = null;
   let doneAt = null;
   let first = null;
   try {
@@ -48,7 +57,10 @@ async function runCase(name) {
       const probe = await Promise.race([session.execute(PROBE), sleep(LIMIT_MS).then(() => null)]);
       const now = Date.now();
       if (probe === null) return { name, overLimit: true, longestGapMs: LIMIT_MS };
-      if (last !== null) longest = Math.max(longest, now - last);
+      if (last !== null && now - last > longest) {
+        longest = now - last;
+        longestEnd = now;
+      }
       else first = now;
       last = now;
       if (doneAt === null && (probe.renders > 0 || probe.message !== null)) doneAt = now;
@@ -57,9 +69,11 @@ async function runCase(name) {
       await sleep(POLL_MS);
     }
     const outcome = await session.execute(OUTCOME);
+    outcome.long = outcome.long.map(([step, duration, end]) => [step, duration, round(end - execEpochMs)]);
     return {
       name,
       longestGapMs: longest,
+      longestGapEndAfterExecMs: round(longestEnd - execEpochMs),
       firstAnswerAfterExecMs: round(first - execEpochMs),
       doneAfterExecMs: round(doneAt - execEpochMs),
       ...outcome,
@@ -80,7 +94,11 @@ for (const name of names) {
     : result.message
       ? `message: ${result.message.replace(/\s+/g, ' ').slice(0, 100)}`
       : `rendered, ${result.elements} elements, text after ${result.textAfter ? 'shown' : 'missing'}`;
-  console.log(`${name.padEnd(16)} longest gap ${String(result.longestGapMs).padStart(6)} ms  ${shown}`);
+  const when = result.longestGapEndAfterExecMs === undefined ? '' : ` (ending ${result.longestGapEndAfterExecMs} ms after exec)`;
+  console.log(`${name.padEnd(16)} longest gap ${String(result.longestGapMs).padStart(6)} ms${when}  ${shown}`);
   if (result.measures) console.log(`${''.padEnd(16)} render steps ${JSON.stringify(result.measures)}`);
+  if (result.long?.length) {
+    console.log(`${''.padEnd(16)} long steps (name, ms, ending ms after exec) ${JSON.stringify(result.long)}`);
+  }
 }
 saveResults('hostile-sizes', { binary: BINARY, pollMs: POLL_MS, limitMs: LIMIT_MS, results });

@@ -133,6 +133,7 @@ function diagramSummary(page) {
     drawingMs: sum(page.diagrams.map((d) => d.duration)),
     forcedMs: sum(page.diagrams.map((d) => d.forced)),
     slowestMs: Math.max(0, ...page.diagrams.map((d) => d.duration)),
+    revealMs: page.measures['ov-render:reveal']?.duration ?? 0,
     forcedOutsideMs: page.forcedTotal - sum(page.diagrams.map((d) => d.forced)),
     batches: page.batches.length,
     batchesMs: sum(page.batches),
@@ -171,7 +172,7 @@ function report(summary) {
     `${STEPS.map((step) => `${step} ${summary.stepsMs[step]}`).join(', ')}; ` +
     `${d.count} diagrams drawn in ${d.drawingMs} ms (slowest ${d.slowestMs} ms), of which style and layout forced by ` +
     `the library ${d.forcedMs} ms (${d.forcedOutsideMs} ms more outside the drawings), ${d.batches} batches taken ` +
-    `into the content in ${d.batchesMs} ms; ` +
+    `into the content in ${d.batchesMs} ms, blocks hidden meanwhile brought back in ${d.revealMs} ms; ` +
     `diagram library loaded: ${summary.libraries.mermaid}`);
   console.log(`  each launch: ${summary.each.map((r) => `DCL ${round(r.execToDomContentLoadedMs)} / first screen ` +
     `${round(r.execToFirstScreenMs)} / text ${round(r.execToWholeTextMs)} / end ${round(r.execToRenderEndMs)}`).join('; ')}`);
