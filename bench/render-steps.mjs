@@ -116,6 +116,7 @@ async function launch(file) {
       webMainCpuMs: cpu.main,
       webOtherThreadsCpuMs: cpu.all - cpu.main,
       steps: Object.fromEntries(STEPS.map((step) => [step, page.measures[`ov-render:${step}`]?.duration ?? NaN])),
+      highlightWorkMs: page.measures['ov-render:highlight-work']?.duration ?? 0,
       diagrams: diagramSummary(page),
       eachDiagram: page.diagrams.map(({ duration, forced }) => [round(duration), round(forced)]),
       libraries: page.libraries,
@@ -156,6 +157,7 @@ function summarise(file, runs) {
     webMainCpuMs: med((r) => r.webMainCpuMs),
     webOtherThreadsCpuMs: med((r) => r.webOtherThreadsCpuMs),
     stepsMs: Object.fromEntries(STEPS.map((step) => [step, med((r) => r.steps[step])])),
+    highlightWorkMs: med((r) => r.highlightWorkMs),
     diagrams: Object.fromEntries(Object.keys(runs[0].diagrams).map((key) => [key, med((r) => r.diagrams[key])])),
     libraries: runs[0].libraries,
     each: runs,
@@ -169,7 +171,8 @@ function report(summary) {
     `→ first screen painted ${summary.execToFirstScreenMs} ms, → whole text painted ${summary.execToWholeTextMs} ms, → render end ` +
     `${summary.execToRenderEndMs} ms, → next frame painted ${summary.execToPaintedAfterRenderMs} ms; web process CPU ` +
     `main thread ${summary.webMainCpuMs} ms, other threads ${summary.webOtherThreadsCpuMs} ms; ` +
-    `${STEPS.map((step) => `${step} ${summary.stepsMs[step]}`).join(', ')}; ` +
+    `${STEPS.map((step) => `${step} ${summary.stepsMs[step]}`).join(', ')} (the highlighter itself ` +
+    `${summary.highlightWorkMs}); ` +
     `${d.count} diagrams drawn in ${d.drawingMs} ms (slowest ${d.slowestMs} ms), of which style and layout forced by ` +
     `the library ${d.forcedMs} ms (${d.forcedOutsideMs} ms more outside the drawings), ${d.batches} batches taken ` +
     `into the content in ${d.batchesMs} ms, blocks hidden meanwhile brought back in ${d.revealMs} ms; ` +

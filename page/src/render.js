@@ -54,7 +54,9 @@ async function highlightCode(container, blocks, stillShown, onHighlighted) {
   const hljs = await highlighter();
   if (!stillShown()) return false;
   if (!hljs) return true;
-  let sliceEnd = performance.now() + HIGHLIGHT_SLICE_MS;
+  const start = performance.now();
+  let working = 0;
+  let sliceEnd = start + HIGHLIGHT_SLICE_MS;
   for (const code of inViewFirst(container, blocks)) {
     if (performance.now() > sliceEnd) {
       const pause = performance.now();
@@ -63,9 +65,13 @@ async function highlightCode(container, blocks, stillShown, onHighlighted) {
       const now = performance.now();
       sliceEnd = now + highlightSliceMs(now - pause);
     }
+    const before = performance.now();
     hljs.highlightElement(code);
+    working += performance.now() - before;
     onHighlighted();
   }
+  // The highlighter's own share of the step, for benchmarks (the rest is layout and painting).
+  performance.measure('ov-render:highlight-work', { start, duration: working });
   return true;
 }
 
