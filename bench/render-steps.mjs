@@ -24,7 +24,7 @@ import { median, processCpuMs, processTree } from './lib/procfs.mjs';
 import { BINARY, evaluate, launchSession, round, saveResults, waitFor, waitForFirstRender } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 3);
-const STEPS = ['first-screen', 'convert', 'insert', 'images', 'highlight', 'diagrams', 'aftermath'];
+const STEPS = ['first-screen', 'convert', 'insert', 'images', 'highlight', 'diagrams', 'reveal', 'aftermath'];
 
 function harnessDocuments() {
   return [path.join(harnessFolder(), 'docs', 'small.md'), harnessLarge()];
@@ -134,7 +134,6 @@ function diagramSummary(page) {
     drawingMs: sum(page.diagrams.map((d) => d.duration)),
     forcedMs: sum(page.diagrams.map((d) => d.forced)),
     slowestMs: Math.max(0, ...page.diagrams.map((d) => d.duration)),
-    revealMs: page.measures['ov-render:reveal']?.duration ?? 0,
     forcedOutsideMs: page.forcedTotal - sum(page.diagrams.map((d) => d.forced)),
     batches: page.batches.length,
     batchesMs: sum(page.batches),
@@ -175,7 +174,7 @@ function report(summary) {
     `${summary.highlightWorkMs}); ` +
     `${d.count} diagrams drawn in ${d.drawingMs} ms (slowest ${d.slowestMs} ms), of which style and layout forced by ` +
     `the library ${d.forcedMs} ms (${d.forcedOutsideMs} ms more outside the drawings), ${d.batches} batches taken ` +
-    `into the content in ${d.batchesMs} ms, blocks hidden meanwhile brought back in ${d.revealMs} ms; ` +
+    `into the content in ${d.batchesMs} ms; ` +
     `diagram library loaded: ${summary.libraries.mermaid}`);
   console.log(`  each launch: ${summary.each.map((r) => `DCL ${round(r.execToDomContentLoadedMs)} / first screen ` +
     `${round(r.execToFirstScreenMs)} / text ${round(r.execToWholeTextMs)} / end ${round(r.execToRenderEndMs)}`).join('; ')}`);

@@ -13,7 +13,6 @@ import {
 } from './dom.js';
 import { drawingFrame, frameDocument, frameWindow } from './drawing-frame.js';
 import { paintedFrame } from './frames.js';
-import { hideBelowView } from './hidden-below.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
 
 // Elements of a shown document are reached through the prototype: a form's controls shadow
@@ -154,9 +153,10 @@ function insertDrawings(drawn) {
 /**
  * Draws the diagram elements of the container, calling onDrawn after each. Without the
  * library after the wait the diagrams stay as source text; drawing errors only reach the
- * console. Stops changing the content once stillShown answers false.
+ * console. Stops changing the content once stillShown answers false. With the render's
+ * hidden blocks (hidden-below.js), blocks far below the view stay hidden while drawings join.
  */
-export async function drawDiagrams(container, onDrawn = () => {}, stillShown = () => true) {
+export async function drawDiagrams(container, onDrawn = () => {}, stillShown = () => true, hidden = null) {
   if (!container.querySelector('.mermaid')) return;
   requestDiagramLibrary();
   const mermaid = await waitForLibrary();
@@ -171,14 +171,8 @@ export async function drawDiagrams(container, onDrawn = () => {}, stillShown = (
   const placed = pagePlacer(container);
   const viewBottom = viewOnPage().bottom;
   const lastInView = diagrams.findLastIndex((diagram) => placed(bounds(diagram)).top < viewBottom);
-  const hidden = hideBelowView(container, diagrams);
-  try {
-    await drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDrawn, stillShown);
-  } catch (error) {
-    hidden?.show();
-    throw error;
-  }
-  await hidden?.reveal(stillShown);
+  hidden?.hideDrawnBelow(diagrams);
+  await drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDrawn, stillShown);
 }
 
 async function drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDrawn, stillShown) {

@@ -1,11 +1,13 @@
-// The content's blocks far below the view, hidden while diagrams join the content. Each
-// drawing brings a style sheet with animations, and each such sheet makes the page restyle
-// every element it shows: seconds on a 2 MB document, for every batch of drawings. Hidden
-// blocks are not restyled. The content keeps its height meanwhile, so the scroll bar stays.
+// The content's blocks far below the view, hidden while a long render goes on. Laying out
+// a long document takes seconds, and every change made to it afterwards lays out again what
+// it touches: each highlighted code block, and each drawing, whose style sheet holds
+// animations and so makes the page restyle every element it shows. Hidden blocks are
+// neither laid out nor restyled. So the blocks that would stand more than two screens
+// below the view are hidden as they are inserted (or, for a document inserted at once, when
+// its diagrams are drawn), and laid out once, highlighted and drawn, at the end.
 //
-// Bringing them back restyles and lays out all of them: seconds again on a long document,
-// so they come back a step at a time, one step of about PART_CHARS of layout cost per
-// painted frame, and the page answers in between. A reader who scrolls toward blocks still
+// They come back a step at a time, each step a painted frame of about STEP_MS, so that the
+// page answers in between. A reader who scrolls toward blocks still
 // hidden gets them all back at once.
 //
 // Each block is hidden by its own style attribute, and each gets back the attribute it had
@@ -16,16 +18,17 @@ import { addDocumentListener, elementMethod, elementProperty, removeDocumentList
 import { paintedFrame } from './frames.js';
 import { layoutCost } from './insert-bounded.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
-import { PART_CHARS, runEnds } from './parts.js';
+import { PART_CHARS } from './parts.js';
 
 const bounds = elementMethod('getBoundingClientRect');
 const getAttribute = elementMethod('getAttribute');
 const setAttribute = elementMethod('setAttribute');
 const removeAttribute = elementMethod('removeAttribute');
 const children = elementProperty('children');
+const lastElementChild = elementProperty('lastElementChild');
 
-// Hiding pays from this many diagrams among the hidden blocks on: hiding and showing the
-// blocks again cost about one layout of the whole content.
+// Hiding drawn-into blocks pays from this many diagrams among them on: hiding and showing
+// the blocks again cost about one layout of the whole content.
 const HIDE_FROM_DIAGRAMS = 3;
 
 // Last, so that it outweighs the block's own "display" even where that is important.
@@ -38,34 +41,56 @@ export function hiddenStyle(own) {
   return `${kept}${kept.endsWith(';') ? '' : ';'} ${HIDING}`;
 }
 
+// A step of bringing blocks back takes about this long, layout and painting included: the
+// page answers between steps, and each step costs a frame of its own besides its blocks,
+// so steps are as long as that allows.
+const STEP_MS = 250;
+
+/** The layout cost of the next step after one of `cost` took `stepMs`: scaled toward STEP_MS, at most halved or doubled. */
+export function nextStepCost(cost, stepMs) {
+  return Math.round(cost * Math.min(2, Math.max(0.5, STEP_MS / Math.max(1, stepMs))));
+}
+
+/** Where hiding starts: two screens below the top of the view, on the page. */
+function hidingLimit() {
+  return viewOnPage().top + 2 * window.innerHeight;
+}
+
 /** The content's own height in pixels of its style (its min-height), from its box read as a rect. */
-function innerHeight(container) {
+function ownHeight(container) {
   const style = getComputedStyle(container);
   const edges = ['padding-top', 'padding-bottom', 'border-top-width', 'border-bottom-width'];
   return bounds(container).height - edges.reduce((sum, name) => sum + (Number.parseFloat(style.getPropertyValue(name)) || 0), 0);
 }
 
 /**
- * Hides the container's blocks that start more than two screens below the view, when
- * enough of the diagrams stand there; null when that does not pay. Answers how to bring
- * them back: reveal() step by step, show() at once.
+ * The hidden blocks of one render into the container. hideInserted(nodes) takes the nodes
+ * about to be appended and hides them once the content reaches two screens below the view;
+ * hideDrawnBelow(diagrams) hides the laid-out blocks far below the view when enough of the
+ * diagrams stand there; reveal() brings them back step by step, show() at once.
  */
-export function hideBelowView(container, diagrams) {
-  const placed = pagePlacer(container);
-  const limit = viewOnPage().top + 2 * window.innerHeight;
-  const blocks = [...children(container)];
-  const first = blocks.findIndex((block) => placed(bounds(block)).top > limit);
-  if (first === -1) return null;
-  if (diagrams.filter((diagram) => placed(bounds(diagram)).top > limit).length < HIDE_FROM_DIAGRAMS) return null;
-  // Read while everything is laid out: where each hidden block starts on the page, for the
-  // scrolling, and the content's height, kept while they are hidden.
-  const hidden = blocks.slice(first);
-  const pageTops = hidden.map((block) => placed(bounds(block)).top);
-  const ownStyles = hidden.map((block) => getAttribute(block, 'style'));
-  const height = innerHeight(container);
+export function hiddenBlocks(container) {
+  const hidden = [];
+  const ownStyles = [];
   let from = 0;
+  // Where the first block still hidden starts (or would), on the page.
+  let boundary = Infinity;
   let shown = false;
+  let listening = false;
+  let keptHeight = false;
 
+  function hide(blocks) {
+    for (const block of blocks) {
+      const own = getAttribute(block, 'style');
+      ownStyles.push(own);
+      hidden.push(block);
+      setAttribute(block, 'style', hiddenStyle(own));
+    }
+    if (!listening) {
+      listening = true;
+      addDocumentListener('scroll', onScroll, { passive: true });
+    }
+  }
   const showUpTo = (end) => {
     for (; from < end; from++) {
       const own = ownStyles[from];
@@ -74,29 +99,65 @@ export function hideBelowView(container, diagrams) {
     }
   };
   function onScroll() {
-    if (window.scrollY + 2 * window.innerHeight > pageTops[from]) show();
+    if (window.scrollY + 2 * window.innerHeight > boundary) show();
   }
   function show() {
     if (shown) return;
     shown = true;
-    removeDocumentListener('scroll', onScroll);
+    if (listening) removeDocumentListener('scroll', onScroll);
     showUpTo(hidden.length);
-    container.style.removeProperty('min-height');
-  }
-  async function reveal(stillShown) {
-    const start = performance.now();
-    for (const stepEnd of runEnds(hidden.map(layoutCost), PART_CHARS)) {
-      if (shown || !stillShown() || stepEnd >= hidden.length) break;
-      showUpTo(stepEnd);
-      await paintedFrame();
-    }
-    show();
-    // The whole of bringing them back, for benchmarks.
-    performance.measure('ov-render:reveal', { start, end: performance.now() });
+    if (keptHeight) container.style.removeProperty('min-height');
   }
 
-  hidden.forEach((block, i) => setAttribute(block, 'style', hiddenStyle(ownStyles[i])));
-  container.style.setProperty('min-height', `${height}px`);
-  addDocumentListener('scroll', onScroll, { passive: true });
-  return { show, reveal };
+  return {
+    /** Answers whether the nodes, to be appended after the content's last block, were hidden. */
+    hideInserted(nodes) {
+      if (shown) return false;
+      if (hidden.length === 0) {
+        const last = lastElementChild(container);
+        if (!last) return false;
+        const bottom = pagePlacer(container)(bounds(last)).bottom;
+        if (bottom <= hidingLimit()) return false;
+        boundary = bottom;
+      }
+      hide(nodes.filter((node) => node.nodeType === Node.ELEMENT_NODE));
+      return true;
+    },
+
+    hideDrawnBelow(diagrams) {
+      if (shown || hidden.length > 0) return;
+      const placed = pagePlacer(container);
+      const limit = hidingLimit();
+      const blocks = [...children(container)];
+      const first = blocks.findIndex((block) => placed(bounds(block)).top > limit);
+      if (first === -1) return;
+      if (diagrams.filter((diagram) => placed(bounds(diagram)).top > limit).length < HIDE_FROM_DIAGRAMS) return;
+      // Read while everything is laid out: the content keeps its height while they are hidden.
+      boundary = placed(bounds(blocks[first])).top;
+      const height = ownHeight(container);
+      hide(blocks.slice(first));
+      container.style.setProperty('min-height', `${height}px`);
+      keptHeight = true;
+    },
+
+    show,
+
+    async reveal(stillShown) {
+      let budget = PART_CHARS;
+      let end = 0;
+      while (!shown && stillShown()) {
+        for (let cost = 0; end < hidden.length && (end === from || cost + layoutCost(hidden[end]) <= budget); end++) {
+          cost += layoutCost(hidden[end]);
+        }
+        // The last step is the one show() takes.
+        if (end >= hidden.length) break;
+        const start = performance.now();
+        showUpTo(end);
+        await paintedFrame();
+        budget = nextStepCost(budget, performance.now() - start);
+        if (!shown) boundary = pagePlacer(container)(bounds(hidden[from - 1])).bottom;
+      }
+      show();
+    },
+  };
 }

@@ -109,7 +109,7 @@ function split(node, nodeCost, limit) {
  * of about PART_CHARS) and appended one piece per painted frame. Answers false when
  * `stillShown` said, between two pieces, that the content was taken over.
  */
-async function insertBounded(container, parts, stillShown) {
+async function insertBounded(container, parts, stillShown, hidden) {
   if (parts.length === 1 && parts[0].length <= WHOLE_CHARS && tagDepth(parts[0]) <= MAX_DEPTH) {
     container.innerHTML = parts[0];
     dropShadowingNames(container);
@@ -131,8 +131,10 @@ async function insertBounded(container, parts, stillShown) {
         await paintedFrame();
         if (!stillShown()) return false;
       }
+      const nodes = pieces.slice(start, end).map(([node]) => node);
+      if (!first) hidden?.hideInserted(nodes);
       first = false;
-      appendAll(container, pieces.slice(start, end).map(([node]) => node));
+      appendAll(container, nodes);
       start = end;
     }
   }
@@ -141,11 +143,12 @@ async function insertBounded(container, parts, stillShown) {
 
 /**
  * The converted HTML parts as the container's content: headings numbered in document
- * order, no name that shadows the page's objects. Answers false when the content was
- * taken over meanwhile.
+ * order, no name that shadows the page's objects. Pieces appended once the content reaches
+ * far below the view go to the render's hidden blocks (hidden-below.js), when given.
+ * Answers false when the content was taken over meanwhile.
  */
-export async function showConverted(container, parts, stillShown) {
-  if (!(await insertBounded(container, parts.map(assignHeadingIds), stillShown))) return false;
+export async function showConverted(container, parts, stillShown, hidden = null) {
+  if (!(await insertBounded(container, parts.map(assignHeadingIds), stillShown, hidden))) return false;
   numberHeadings(container.querySelectorAll('h1, h2, h3, h4, h5, h6'));
   return true;
 }

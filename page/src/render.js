@@ -10,6 +10,7 @@ import { paintedFrame } from './frames.js';
 import { showFirstScreen } from './first-screen.js';
 import { convertMarkdown } from './limits.js';
 import { showConverted } from './insert-bounded.js';
+import { hiddenBlocks } from './hidden-below.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
 
 anchorBlockRules(globalThis.marked);
@@ -156,6 +157,7 @@ async function renderSteps(text, path, progress) {
   const stillShown = claimContent();
   const content = byId('content');
   const timer = renderTimer();
+  const hidden = hiddenBlocks(content);
   try {
     await showFirstScreen(content, text, path, stillShown);
     if (!stillShown()) return;
@@ -163,7 +165,7 @@ async function renderSteps(text, path, progress) {
     const parts = await convertMarkdown(text);
     if (!stillShown()) return;
     timer.step('convert');
-    if (!(await showConverted(content, parts, stillShown))) return;
+    if (!(await showConverted(content, parts, stillShown, hidden))) return;
     timer.step('insert');
     if (path) await resolveRelativeImages(content, path);
     if (!stillShown()) return;
@@ -175,13 +177,19 @@ async function renderSteps(text, path, progress) {
     const advance = () => progress.set(++done, total);
     if (!(await highlightCode(content, blocks, stillShown, advance))) return;
     timer.step('highlight');
-    await drawDiagrams(content, advance, stillShown);
+    await drawDiagrams(content, advance, stillShown, hidden);
     if (!stillShown()) return;
     timer.step('diagrams');
+    await hidden.reveal(stillShown);
+    if (!stillShown()) return;
+    timer.step('reveal');
   } catch (error) {
     if (!stillShown()) return;
     console.error('Error rendering markdown:', error);
     showRenderError(content, error);
+  } finally {
+    // Whatever ended the render, nothing stays hidden and no listener stays behind.
+    hidden.show();
   }
   // The aftermath is the work of those who follow the render: the contents panel, the search.
   progress.end();

@@ -53,11 +53,20 @@ function nestedDiagramsDocument() {
   return file;
 }
 
+/** Long enough to be inserted a piece per frame, with blocks far below the view hidden until the end. */
+function longDocument() {
+  const file = path.join(temporaryFolder(), 'long.md');
+  writeFileSync(file, makeDocument(700 * 1000).markdown);
+  return file;
+}
+const LONG_DIGEST = '565c4926b0be44ee5510b0ed3cd5f00508402df3008c64dfac1299892abc10ca';
+
 const DOCUMENTS = [
   ['a document with a table, code, a diagram and images', () => fixture('notes.md'), 'e4880ff84736f77915001ab66cb54a13718ad5f51709eebb076dd6cd8aee5c9b'],
   ['a document of headings', () => fixture('headings.md'), 'a3c400eceb4536b0039b5ecb611138d793ead4651ba85da7dcebd43ffd981be8'],
   ['a generated document of 120 KB with 35 code blocks and 4 diagrams', generatedDocument, '4ccbd8ca83d1f4be9c00c6b1130413c58060385e268fd323f54ee34d24cd5bd0'],
   ['a generated document with diagrams in a quote and a list far down', nestedDiagramsDocument, 'be48d0c0f1dc0012c00570001eeac2632a1390ca872065c695550501a37054fa'],
+  ['a generated document of 700 KB, inserted in pieces', longDocument, LONG_DIGEST],
 ];
 
 for (const [name, file, expected] of DOCUMENTS) {
@@ -93,3 +102,28 @@ for (const [name, file, expected] of DOCUMENTS) {
     });
   });
 }
+
+describe('a long document scrolled while it renders', () => {
+  let session;
+
+  before(async () => {
+    session = await newSession([longDocument()], await viewerEnvironment());
+  });
+
+  after(async () => {
+    await session?.close();
+  });
+
+  test('the blocks hidden below the view come back at once, and the finished content is the same', async () => {
+    const hidden = `return [...document.getElementById('content').children]
+      .filter((block) => (block.getAttribute('style') ?? '').includes('display: none')).length;`;
+    await session.waitFor(`${hidden.replace('return ', 'return 0 < ')}`, { timeout: 30000, what: 'blocks hidden while the render goes on' });
+    // To the end of what is shown, where the hidden blocks start.
+    await session.execute('window.scrollTo(0, document.documentElement.scrollHeight);');
+    await session.waitFor(`${hidden.replace('return ', 'return 0 === ')}`, { timeout: 2000, what: 'the hidden blocks back' });
+    // Back because of the scroll, not because the render ended.
+    assert.equal(await session.renderCount(), 0);
+    await session.waitForRender(1, 60000);
+    assert.equal(digest(await session.execute(CONTENT)), LONG_DIGEST);
+  });
+});
