@@ -58,7 +58,12 @@ function hasNativeTarget(fragment) {
 
 function followHash() {
   const fragment = fragmentOf(window.location.hash);
-  if (fragment === null || hasNativeTarget(fragment)) return;
+  if (fragment === null) return;
+  if (hasNativeTarget(fragment)) {
+    // The engine found no place for a target inside a hidden block: there is one now.
+    if (showHiddenBlocks()) byId(fragment)?.scrollIntoView();
+    return;
+  }
   const headings = byId('content').querySelectorAll('h1, h2, h3, h4, h5, h6');
   const index = slugIndex(headingSlugs(Array.from(headings, (heading) => heading.textContent)), fragment);
   // A missing anchor leaves the scroll where it is.

@@ -19,6 +19,7 @@ import { paintedFrame } from './frames.js';
 import { layoutCost } from './insert-bounded.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
 import { PART_CHARS } from './parts.js';
+import { holdHidden } from './hidden-now.js';
 
 const bounds = elementMethod('getBoundingClientRect');
 const getAttribute = elementMethod('getAttribute');
@@ -89,6 +90,7 @@ export function hiddenBlocks(container) {
     if (!listening) {
       listening = true;
       addDocumentListener('scroll', onScroll, { passive: true });
+      holdHidden(show);
     }
   }
   const showUpTo = (end) => {
@@ -104,7 +106,10 @@ export function hiddenBlocks(container) {
   function show() {
     if (shown) return;
     shown = true;
-    if (listening) removeDocumentListener('scroll', onScroll);
+    if (listening) {
+      removeDocumentListener('scroll', onScroll);
+      holdHidden(null);
+    }
     showUpTo(hidden.length);
     if (keptHeight) container.style.removeProperty('min-height');
   }

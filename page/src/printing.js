@@ -6,6 +6,7 @@ import { state } from './state.js';
 import { errorText, invoke, messageDialog, saveDialog } from './bridge.js';
 import { baseName, documentFolder } from './paths.js';
 import { pageBody } from './dom.js';
+import { showHiddenBlocks } from './hidden-now.js';
 
 const EXPORT_TITLE = 'Export do PDF';
 const EXPORTING_CLASS = 'exporting-pdf';
@@ -19,6 +20,7 @@ export function pdfProposal(documentPath) {
 }
 
 export async function print() {
+  showHiddenBlocks();
   try {
     await invoke('print_page');
   } catch (error) {
@@ -49,6 +51,7 @@ export async function exportPdf() {
     return;
   }
   if (!path) return;
+  showHiddenBlocks();
   const body = pageBody;
   body.classList.add(EXPORTING_CLASS);
   try {

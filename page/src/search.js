@@ -12,6 +12,7 @@
 import { byId, createElement, createFragment, createRange, createTreeWalker } from './dom.js';
 import { entriesWithin, entryOfMatch } from './search-screens.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
+import { showHiddenBlocks } from './hidden-now.js';
 
 // Wrapping work done in each slice after the first frame.
 const SLICE_MS = 12;
@@ -277,6 +278,7 @@ function entriesOnScreens(index) {
 }
 
 export function setCurrentMatch(index) {
+  showHiddenBlocks();
   for (const entry of entriesOnScreens(index)) wrapEntry(entry);
   const previous = state.searchMatches[state.currentMatchIndex];
   if (state.currentMatchIndex >= 0 && previous) previous.classList.remove('current');

@@ -3,6 +3,7 @@
 
 import { state } from './state.js';
 import { saveSetting } from './settings.js';
+import { showHiddenBlocks } from './hidden-now.js';
 import { addDocumentListener, byId, createElement, pageBody, pageRoot, removeDocumentListener } from './dom.js';
 
 const DEFAULT_TOOLBAR_HEIGHT = 42;
@@ -24,6 +25,7 @@ export function dragWidth(x) {
 
 /** Scrolls the heading to 8 pixels below the toolbar, at any zoom. */
 export function scrollToHeadingElement(heading) {
+  showHiddenBlocks();
   const toolbar = toolbarHeight(
     getComputedStyle(pageRoot).getPropertyValue('--toolbar-h'),
   );

@@ -127,3 +127,29 @@ describe('a long document scrolled while it renders', () => {
     assert.equal(digest(await session.execute(CONTENT)), LONG_DIGEST);
   });
 });
+
+describe('a long document searched while it renders', () => {
+  let session;
+
+  before(async () => {
+    session = await newSession([longDocument()], await viewerEnvironment());
+  });
+
+  after(async () => {
+    await session?.close();
+  });
+
+  test('a search brings the hidden blocks back at once, so that every match has a place', async () => {
+    const hidden = `[...document.getElementById('content').children]
+      .filter((block) => (block.getAttribute('style') ?? '').includes('display: none')).length`;
+    await session.waitFor(`return 0 < ${hidden};`, { timeout: 30000, what: 'blocks hidden while the render goes on' });
+    const after = await session.execute(`
+      document.querySelector('[data-action="openSearch"]').click();
+      const input = document.getElementById('search-input');
+      input.value = 'the';
+      input.dispatchEvent(new Event('input'));
+      return { hidden: ${hidden}, renders: Number(document.body.dataset.renderCount || 0) };`);
+    assert.deepEqual(after, { hidden: 0, renders: 0 });
+    await session.waitForRender(1, 60000);
+  });
+});
