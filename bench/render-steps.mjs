@@ -115,7 +115,7 @@ async function launch(file) {
       execToWholeTextMs: stepEnd(page, 'images') - execEpochMs,
       webMainCpuMs: cpu.main,
       webOtherThreadsCpuMs: cpu.all - cpu.main,
-      steps: Object.fromEntries(STEPS.map((step) => [step, page.measures[`ov-render:${step}`]?.duration ?? NaN])),
+      steps: Object.fromEntries(STEPS.map((step) => [step, page.measures[`ov-render:${step}`]?.duration ?? 0])), // a build without the step: 0
       highlightWorkMs: page.measures['ov-render:highlight-work']?.duration ?? 0,
       diagrams: diagramSummary(page),
       eachDiagram: page.diagrams.map(({ duration, forced }) => [round(duration), round(forced)]),
@@ -167,7 +167,7 @@ function report(summary) {
   const d = summary.diagrams;
   console.log(`${path.basename(summary.document)} [${summary.binary}] (median of ${summary.runs}, load ${summary.load1}): ` +
     `exec → DOMContentLoaded ${summary.execToDomContentLoadedMs} ms, → render start ${summary.execToRenderStartMs} ms, ` +
-    `→ first screen painted ${summary.execToFirstScreenMs} ms, → whole text painted ${summary.execToWholeTextMs} ms, → render end ` +
+    `→ first screen painted ${summary.execToFirstScreenMs} ms, → whole text inserted ${summary.execToWholeTextMs} ms, → render end ` +
     `${summary.execToRenderEndMs} ms, → next frame painted ${summary.execToPaintedAfterRenderMs} ms; web process CPU ` +
     `main thread ${summary.webMainCpuMs} ms, other threads ${summary.webOtherThreadsCpuMs} ms; ` +
     `${STEPS.map((step) => `${step} ${summary.stepsMs[step]}`).join(', ')} (the highlighter itself ` +
