@@ -19,7 +19,7 @@ import { paintedFrame } from './frames.js';
 import { layoutCost } from './insert-bounded.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
 import { PART_CHARS } from './parts.js';
-import { holdHidden } from './hidden-now.js';
+import { holdHidden, releaseHidden } from './hidden-now.js';
 
 const bounds = elementMethod('getBoundingClientRect');
 const getAttribute = elementMethod('getAttribute');
@@ -108,7 +108,7 @@ export function hiddenBlocks(container) {
     shown = true;
     if (listening) {
       removeDocumentListener('scroll', onScroll);
-      holdHidden(null);
+      releaseHidden(show);
     }
     showUpTo(hidden.length);
     if (keptHeight) container.style.removeProperty('min-height');

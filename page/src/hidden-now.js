@@ -4,9 +4,14 @@
 
 let showHidden = null;
 
-/** Called by the render that hides blocks, with how to show them all at once; null when none are hidden. */
+/** Called by the render that hides blocks, with how to show them all at once. */
 export function holdHidden(show) {
   showHidden = show;
+}
+
+/** Called when they are shown again: a newer render may hold blocks of its own by then. */
+export function releaseHidden(show) {
+  if (showHidden === show) showHidden = null;
 }
 
 /** Shows every block a render keeps hidden, at once; answers whether there were any. */
