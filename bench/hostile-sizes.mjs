@@ -54,7 +54,13 @@ async function runCase(name) {
   let first = null;
   try {
     for (;;) {
-      const probe = await Promise.race([session.execute(PROBE), sleep(LIMIT_MS).then(() => null)]);
+      // A timer cleared after each probe: one left running would keep node alive for the limit.
+      let timer;
+      const limit = new Promise((resolve) => {
+        timer = setTimeout(() => resolve(null), LIMIT_MS);
+      });
+      const probe = await Promise.race([session.execute(PROBE), limit]);
+      clearTimeout(timer);
       const now = Date.now();
       if (probe === null) return { name, overLimit: true, longestGapMs: LIMIT_MS };
       if (last !== null && now - last > longest) {
