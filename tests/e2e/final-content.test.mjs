@@ -103,6 +103,10 @@ for (const [name, file, expected] of DOCUMENTS) {
   });
 }
 
+// How many of the content's blocks a render keeps hidden for now.
+const HIDDEN_BLOCKS = `[...document.getElementById('content').children]
+  .filter((block) => (block.getAttribute('style') ?? '').includes('display: none')).length`;
+
 describe('a long document scrolled while it renders', () => {
   let session;
 
@@ -115,12 +119,10 @@ describe('a long document scrolled while it renders', () => {
   });
 
   test('the blocks hidden below the view come back at once, and the finished content is the same', async () => {
-    const hidden = `return [...document.getElementById('content').children]
-      .filter((block) => (block.getAttribute('style') ?? '').includes('display: none')).length;`;
-    await session.waitFor(`${hidden.replace('return ', 'return 0 < ')}`, { timeout: 30000, what: 'blocks hidden while the render goes on' });
+    await session.waitFor(`return 0 < ${HIDDEN_BLOCKS};`, { timeout: 30000, what: 'blocks hidden while the render goes on' });
     // To the end of what is shown, where the hidden blocks start.
     await session.execute('window.scrollTo(0, document.documentElement.scrollHeight);');
-    await session.waitFor(`${hidden.replace('return ', 'return 0 === ')}`, { timeout: 2000, what: 'the hidden blocks back' });
+    await session.waitFor(`return 0 === ${HIDDEN_BLOCKS};`, { timeout: 2000, what: 'the hidden blocks back' });
     // Back because of the scroll, not because the render ended.
     assert.equal(await session.renderCount(), 0);
     await session.waitForRender(1, 60000);
@@ -140,15 +142,13 @@ describe('a long document searched while it renders', () => {
   });
 
   test('a search brings the hidden blocks back at once, so that every match has a place', async () => {
-    const hidden = `[...document.getElementById('content').children]
-      .filter((block) => (block.getAttribute('style') ?? '').includes('display: none')).length`;
-    await session.waitFor(`return 0 < ${hidden};`, { timeout: 30000, what: 'blocks hidden while the render goes on' });
+    await session.waitFor(`return 0 < ${HIDDEN_BLOCKS};`, { timeout: 30000, what: 'blocks hidden while the render goes on' });
     const after = await session.execute(`
       document.querySelector('[data-action="openSearch"]').click();
       const input = document.getElementById('search-input');
       input.value = 'the';
       input.dispatchEvent(new Event('input'));
-      return { hidden: ${hidden}, renders: Number(document.body.dataset.renderCount || 0) };`);
+      return { hidden: ${HIDDEN_BLOCKS}, renders: Number(document.body.dataset.renderCount || 0) };`);
     assert.deepEqual(after, { hidden: 0, renders: 0 });
     await session.waitForRender(1, 60000);
   });
