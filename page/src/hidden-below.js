@@ -7,8 +7,8 @@
 // its diagrams are drawn), and laid out once, highlighted and drawn, at the end.
 //
 // They come back a step at a time, each step a painted frame of about STEP_MS, so that the
-// page answers in between. A reader who scrolls toward blocks still
-// hidden gets them all back at once.
+// page answers in between. A reader who scrolls toward blocks still hidden gets them all
+// back at once.
 //
 // Each block is hidden by its own style attribute, and each gets back the attribute it had
 // (or none): a change of a style sheet would restyle the whole shown document again, at
@@ -115,18 +115,17 @@ export function hiddenBlocks(container) {
   }
 
   return {
-    /** Answers whether the nodes, to be appended after the content's last block, were hidden. */
+    /** Hides the nodes about to be appended after the content's last block, once it reaches far enough. */
     hideInserted(nodes) {
-      if (shown) return false;
+      if (shown) return;
       if (hidden.length === 0) {
         const last = lastElementChild(container);
-        if (!last) return false;
+        if (!last) return;
         const bottom = pagePlacer(container)(bounds(last)).bottom;
-        if (bottom <= hidingLimit()) return false;
+        if (bottom <= hidingLimit()) return;
         boundary = bottom;
       }
       hide(nodes.filter((node) => node.nodeType === Node.ELEMENT_NODE));
-      return true;
     },
 
     hideDrawnBelow(diagrams) {
@@ -151,8 +150,10 @@ export function hiddenBlocks(container) {
       let budget = PART_CHARS;
       let end = 0;
       while (!shown && stillShown()) {
-        for (let cost = 0; end < hidden.length && (end === from || cost + layoutCost(hidden[end]) <= budget); end++) {
+        // Blocks up to the step's budget, at least one.
+        for (let cost = 0; end < hidden.length; end++) {
           cost += layoutCost(hidden[end]);
+          if (end > from && cost > budget) break;
         }
         // The last step is the one show() takes.
         if (end >= hidden.length) break;
