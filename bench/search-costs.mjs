@@ -20,7 +20,7 @@
 import { loadavg } from 'node:os';
 import path from 'node:path';
 import { median } from './lib/procfs.mjs';
-import { evaluate, launchSession, round, saveResults, waitForFirstRender } from './lib/viewer.mjs';
+import { evaluate, launchWithSearchOpen, round, saveResults } from './lib/viewer.mjs';
 import { harnessLarge } from './lib/harness-large.mjs';
 
 const TIMES = 5;
@@ -115,11 +115,9 @@ const PROBES = {
 
 const file = path.resolve(process.argv[2] ?? harnessLarge());
 const queries = process.argv.length > 3 ? process.argv.slice(3) : ['th', 'function'];
-const { session } = await launchSession([file]);
+const session = await launchWithSearchOpen(file);
 const results = [];
 try {
-  await waitForFirstRender(session);
-  await evaluate(session, `document.querySelector('[data-action="openSearch"]').click()`);
   for (const query of queries) {
     // Round by round through the probes, so that a change of load touches them all alike.
     const probes = Object.entries(PROBES).filter(

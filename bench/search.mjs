@@ -17,7 +17,7 @@ import { loadavg } from 'node:os';
 import path from 'node:path';
 import { median } from './lib/procfs.mjs';
 import { harnessLarge } from './lib/harness-large.mjs';
-import { evaluate, launchSession, round, saveResults, waitFor, waitForFirstRender } from './lib/viewer.mjs';
+import { evaluate, launchWithSearchOpen, round, saveResults, waitFor } from './lib/viewer.mjs';
 
 const TIMES = 5;
 
@@ -53,11 +53,9 @@ const ALL_MARKED = `(() => {
 
 const file = path.resolve(process.argv[2] ?? harnessLarge());
 const queries = process.argv.length > 3 ? process.argv.slice(3) : ['th', 'function', 't', 'zzqx'];
-const { session } = await launchSession([file]);
+const session = await launchWithSearchOpen(file);
 const results = [];
 try {
-  await waitForFirstRender(session);
-  await evaluate(session, `document.querySelector('[data-action="openSearch"]').click()`);
   for (const query of queries) {
     const runs = [];
     for (let i = 0; i < TIMES; i++) {

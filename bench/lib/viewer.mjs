@@ -86,6 +86,19 @@ export function waitForFirstRender(session, timeout = 600000) {
   return waitFor(session, 'Number(document.body.dataset.renderCount || 0) >= 1', { timeout, what: 'the first render' });
 }
 
+/** The viewer on a document, its first render finished and its search bar open. */
+export async function launchWithSearchOpen(file) {
+  const { session } = await launchSession([file]);
+  try {
+    await waitForFirstRender(session);
+    await evaluate(session, `document.querySelector('[data-action="openSearch"]').click()`);
+    return session;
+  } catch (error) {
+    await session.close();
+    throw error;
+  }
+}
+
 /** The wall-clock time (epoch ms) of the page's DOMContentLoaded, once it has happened. */
 export function domContentLoadedEpochMs(session) {
   return waitFor(
