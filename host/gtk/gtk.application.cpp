@@ -15,6 +15,7 @@
 #include "host/assets/asset_table.hpp"
 #include "host/assets/embedded_asset.hpp"
 #include "host/bridge/router.hpp"
+#include "host/cli/command_line.hpp"
 #include "host/commands/dispatcher.hpp"
 #include "host/config/app_config.hpp"
 #include "host/events/event_hub.hpp"
@@ -48,7 +49,6 @@ namespace ov::gtk {
 namespace {
 
 constexpr int kFatalStatus = 101;
-constexpr const char* kAutomationFlag = "--automation";
 
 std::optional<std::string> environment_value(const char* name) {
     const char* value = g_getenv(name);
@@ -69,10 +69,9 @@ std::optional<WindowStateKeeper> make_window_state(const std::optional<std::file
 
 class Application {
   public:
-    Application(int argc, char** argv)
-        : arguments_(argv + std::min(argc, 1), argv + argc),
-          automation_(std::find(arguments_.begin(), arguments_.end(), kAutomationFlag) !=
-                      arguments_.end()) {}
+    Application(int argc, char** argv) : Application(read_launch(command_line_arguments(argc, argv))) {}
+    explicit Application(Launch launch)
+        : arguments_(std::move(launch.files)), automation_(launch.automation) {}
 
     int run(char* program);
 
@@ -87,7 +86,7 @@ class Application {
     MainWindow* window() const { return window_ && window_->window() ? window_.get() : nullptr; }
     WebKitWebView* view() const { return window() ? window_->view() : nullptr; }
 
-    const std::vector<std::string> arguments_;
+    const std::vector<std::string> arguments_;  // the launch's file arguments
     const bool automation_;
 
     // The host's facilities and shared state, created in this order.
