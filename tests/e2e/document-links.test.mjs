@@ -102,11 +102,12 @@ describe('links between local documents', () => {
     await session.waitFor(`const h = [...document.querySelectorAll('#content h2')].find((e) => e.textContent === 'Požadavky');
       const top = h.getBoundingClientRect().top; return top > 30 && top < 70 && window.scrollY > 0;`, { what: 'the fragment' });
     const contents = await session.execute(`return [...document.querySelectorAll('#toc-list li')].map((li) => li.textContent);`);
-    assert.deepEqual(contents, ['Instalace a spuštění']);
+    assert.deepEqual(contents, ['Instalace a spuštění', 'Požadavky']);
   });
 
   test('a link upwards with ../ opens the document above, at its top', async () => {
     offsets.install = await clickLink('Zpět na README');
+    assert.ok(offsets.install > 0);
     await shows('README.md', { heading: 'Projekt', scroll: 0 });
   });
 
