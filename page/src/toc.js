@@ -4,6 +4,7 @@
 import { state } from './state.js';
 import { saveSetting } from './settings.js';
 import { showHiddenBlocks } from './hidden-now.js';
+import { pagePlacer } from './page-rects.js';
 import { addDocumentListener, byId, createElement, pageBody, pageRoot, removeDocumentListener } from './dom.js';
 
 const DEFAULT_TOOLBAR_HEIGHT = 42;
@@ -29,8 +30,8 @@ export function scrollToHeadingElement(heading) {
   const toolbar = toolbarHeight(
     getComputedStyle(pageRoot).getPropertyValue('--toolbar-h'),
   );
-  // The laid-out position already includes the content's zoom.
-  const top = heading.getBoundingClientRect().top + window.scrollY - toolbar - HEADING_GAP;
+  // The heading stands in the zoomed content; the toolbar and the scroll are in the page's pixels.
+  const top = pagePlacer(byId('content'))(heading.getBoundingClientRect()).top - toolbar - HEADING_GAP;
   window.scrollTo({ top, behavior: 'smooth' });
 }
 
