@@ -12,7 +12,7 @@
 import { byId, createElement, createFragment, createRange, createTreeWalker } from './dom.js';
 import { entriesWithin, entryOfMatch } from './search-screens.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
-import { showHiddenBlocks } from './hidden-now.js';
+import { layOutWholeContent } from './render-job.js';
 
 // Wrapping work done in each slice after the first frame.
 const SLICE_MS = 12;
@@ -289,7 +289,7 @@ function entriesOnScreens(index) {
 
 /** Makes the match at index the current one, marked, and scrolls it to the centre unless told not to. */
 export function setCurrentMatch(index, scroll = true) {
-  showHiddenBlocks();
+  layOutWholeContent();
   for (const entry of entriesOnScreens(index)) wrapEntry(entry);
   const previous = state.searchMatches[state.currentMatchIndex];
   if (state.currentMatchIndex >= 0 && previous) previous.classList.remove('current');

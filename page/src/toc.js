@@ -3,7 +3,7 @@
 
 import { state } from './state.js';
 import { saveSetting } from './settings.js';
-import { showHiddenBlocks } from './hidden-now.js';
+import { layOutWholeContent } from './render-job.js';
 import { pagePlacer } from './page-rects.js';
 import { addDocumentListener, byId, createElement, pageBody, pageRoot, removeDocumentListener } from './dom.js';
 
@@ -26,7 +26,7 @@ export function dragWidth(x) {
 
 /** Scrolls the heading to 8 pixels below the toolbar, at any zoom. */
 export function scrollToHeadingElement(heading) {
-  showHiddenBlocks();
+  layOutWholeContent();
   const toolbar = toolbarHeight(
     getComputedStyle(pageRoot).getPropertyValue('--toolbar-h'),
   );
