@@ -6,7 +6,7 @@
 
 import { byId, pageBody } from './dom.js';
 import { scrollToHeadingElement } from './toc.js';
-import { showHiddenBlocks } from './hidden-now.js';
+import { layOutWholeContent } from './render-job.js';
 
 // Everything but letters, combining marks, digits, the connector "_", spaces and hyphens.
 const DROPPED = /[^\p{L}\p{M}\p{N}\p{Pc} -]/gu;
@@ -69,7 +69,7 @@ function followHash() {
   if (fragment === null) return;
   if (hasNativeTarget(fragment)) {
     // The engine found no place for a target inside a hidden block: there is one now.
-    if (showHiddenBlocks()) byId(fragment)?.scrollIntoView();
+    if (layOutWholeContent()) byId(fragment)?.scrollIntoView();
     return;
   }
   const heading = headingBySlug(fragment);
@@ -86,7 +86,7 @@ function followHash() {
  */
 export function scrollToFragment(fragment) {
   if (hasNativeTarget(fragment)) {
-    showHiddenBlocks();
+    layOutWholeContent();
     const target =
       byId(fragment) ??
       [...pageBody.querySelectorAll('a[name]')].find((anchor) => anchor.getAttribute('name') === fragment);
