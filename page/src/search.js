@@ -100,21 +100,11 @@ function forgetMatches() {
   state.currentMatchIndex = -1;
 }
 
-/**
- * Follows a finished render: the marks made while it went on are taken away and their record
- * forgotten; with the bar open, the query runs again on the new content, its current match
- * the first one from the top of the view on, without scrolling. That runs in a task of its
- * own, after whoever waited for the render (a reload) has put the view back where it was.
- */
+/** Forgets the matches of replaced content (after each render); the bar and its query stay. */
 export function resetSearch() {
-  clearHighlights();
   forgetMatches();
   textIndex = null;
   updateSearchCount();
-  const ofGeneration = generation;
-  setTimeout(() => {
-    if (ofGeneration === generation && state.searchOpen && input().value) runSearch(input().value, { keepPlace: true });
-  }, 0);
 }
 
 /** Puts the original text nodes back where marks replaced them. */
@@ -287,8 +277,7 @@ function entriesOnScreens(index) {
   ];
 }
 
-/** Makes the match at index the current one, marked, and scrolls it to the centre unless told not to. */
-export function setCurrentMatch(index, scroll = true) {
+export function setCurrentMatch(index) {
   showHiddenBlocks();
   for (const entry of entriesOnScreens(index)) wrapEntry(entry);
   const previous = state.searchMatches[state.currentMatchIndex];
@@ -296,37 +285,10 @@ export function setCurrentMatch(index, scroll = true) {
   state.currentMatchIndex = index;
   const match = state.searchMatches[index];
   match.classList.add('current');
-  if (scroll) match.scrollIntoView({ block: 'center', behavior: 'smooth' });
+  match.scrollIntoView({ block: 'center', behavior: 'smooth' });
 }
 
-/**
- * The first match whose top-level block reaches into the view or stands below it (the last
- * entry's first match when all stand above). Blocks follow each other down the page in document order,
- * so the entries are bisected by their blocks' bottoms.
- */
-function firstMatchFromView() {
-  const root = content();
-  const placed = pagePlacer(root);
-  const viewTop = viewOnPage().top;
-  const bottomOf = (entry) => {
-    const block = blockOf(entryParts[entry]?.[0] ?? pending[entry][0], root);
-    return block ? placed(block.getBoundingClientRect()).bottom : Infinity;
-  };
-  let low = 0;
-  let high = pending.length - 1;
-  while (low < high) {
-    const middle = (low + high) >> 1;
-    if (bottomOf(middle) > viewTop) high = middle;
-    else low = middle + 1;
-  }
-  return firstMatch[low];
-}
-
-/**
- * Marks the query's matches and makes one the current match: the first, scrolled to; or,
- * with keepPlace, the first from the view on, where the view stays.
- */
-export function runSearch(query, { keepPlace = false } = {}) {
+export function runSearch(query) {
   clearHighlights();
   forgetMatches();
   if (query) {
@@ -340,10 +302,7 @@ export function runSearch(query, { keepPlace = false } = {}) {
     }
     state.searchMatches = new Array(state.matchCount);
     if (textLength(index) < AT_ONCE_CHARS) wrapPending(Infinity);
-    if (state.matchCount > 0) {
-      if (keepPlace) setCurrentMatch(firstMatchFromView(), false);
-      else setCurrentMatch(0);
-    }
+    if (state.matchCount > 0) setCurrentMatch(0);
     // The rest after the next frame: that frame lays out only the marks wrapped so far.
     const ofGeneration = generation;
     requestAnimationFrame(() => wrapLater(ofGeneration));
