@@ -14,6 +14,7 @@ import { convertMarkdown } from './limits.js';
 import { showConverted } from './insert-bounded.js';
 import { hiddenBlocks } from './hidden-below.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
+import { claimContent } from './render-job.js';
 
 anchorBlockRules(globalThis.marked);
 useGithubExtensions(globalThis.marked);
@@ -128,17 +129,7 @@ export function onRendered(handler) {
   addDocumentListener(RENDERED, handler);
 }
 
-let contentClaims = 0;
-
-/**
- * Whatever replaced the content last owns it: a render, or a page message. The answer
- * tells a render, after each of its waits, whether it still does; one that no longer
- * does stops, so that it never changes what replaced it.
- */
-export function claimContent() {
-  const claim = ++contentClaims;
-  return () => claim === contentClaims;
-}
+export { claimContent } from './render-job.js';
 
 /**
  * Renders a document, its Markdown text and its path (null for none; relative images
@@ -157,10 +148,10 @@ export async function renderMarkdown({ text, path }) {
 }
 
 async function renderSteps(text, path, progress) {
-  const stillShown = claimContent();
   const content = byId('content');
-  const timer = renderTimer();
   const hidden = hiddenBlocks(content);
+  const stillShown = claimContent(hidden);
+  const timer = renderTimer();
   try {
     await showFirstScreen(content, text, path, stillShown);
     if (!stillShown()) return;
