@@ -92,10 +92,16 @@ describe('a document written for GitHub', () => {
     assert.deepEqual(drawn.notes, ['footnote-první', 'footnote-druhá'].map(encodeURIComponent));
   }
 
-  /** Waits until the element stands just below the toolbar (the scroll is smooth). */
+  /**
+   * Waits until the element stands just below the toolbar (the scroll is smooth). Inside the
+   * zoomed content this engine gives rects in the content's own pixels, less the page's
+   * scroll in the page's pixels.
+   */
   function scrolledTo(selector) {
-    return session.waitFor(`const top = document.querySelector(arguments[0]).getBoundingClientRect().top;
-      return Math.abs(top - ${TARGET_TOP}) <= 1;`.replace('arguments[0]', JSON.stringify(selector)), {
+    return session.waitFor(`const rect = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+      const zoom = Number(document.getElementById('content').style.zoom) || 1;
+      const top = (rect.top + window.scrollY) * zoom - window.scrollY;
+      return Math.abs(top - ${TARGET_TOP}) <= 1;`, {
       what: `${selector} below the toolbar`,
     });
   }
