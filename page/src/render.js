@@ -2,6 +2,8 @@
 
 import { addDocumentListener, byId, createElement, dispatchDocumentEvent, pageBody } from './dom.js';
 import { anchorBlockRules } from './anchored-rules.js';
+import { useGithubExtensions } from './github-extensions.js';
+import { typesetMath } from './math.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
 import { highlighter } from './highlighter.js';
@@ -15,6 +17,7 @@ import { pagePlacer, viewOnPage } from './page-rects.js';
 import { claimContent } from './render-job.js';
 
 anchorBlockRules(globalThis.marked);
+useGithubExtensions(globalThis.marked);
 
 // Highlighting work done between two chances for the page to paint and answer input: at
 // least the shortest slice, longer when the page takes long to lay out in between (a long
@@ -158,6 +161,8 @@ async function renderSteps(text, path, progress) {
     timer.step('convert');
     if (!(await showConverted(content, parts, stillShown, hidden))) return;
     timer.step('insert');
+    if (!(await typesetMath(content, stillShown))) return;
+    timer.step('math');
     if (path) await resolveRelativeImages(content, path);
     if (!stillShown()) return;
     timer.step('images');
