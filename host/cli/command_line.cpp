@@ -7,9 +7,6 @@
 namespace ov {
 namespace {
 
-constexpr std::string_view kAutomationOption = "--automation";
-constexpr std::string_view kEndOfOptions = "--";
-
 // Kept in step with the man page packaging/ov-md-viewer.1.
 constexpr std::string_view kUsage =
     "Usage: ov-md-viewer [OPTION]... [FILE]\n"
@@ -45,8 +42,8 @@ std::string usage_text() {
 
 std::optional<EarlyExit> early_exit(std::span<const std::string> arguments) {
     for (const std::string& argument : arguments) {
-        if (argument == kEndOfOptions) break;
-        if (!is_option(argument) || argument == kAutomationOption) continue;
+        if (argument == "--") break;
+        if (!is_option(argument) || argument == "--automation") continue;
         if (argument == "--help" || argument == "-h") return EarlyExit{0, usage_text(), {}};
         if (argument == "--version") {
             const AppIdentity& identity = app_config.identity;
@@ -59,21 +56,6 @@ std::optional<EarlyExit> early_exit(std::span<const std::string> arguments) {
                          "ov-md-viewer: unknown option '" + argument + "'\n" + usage_text()};
     }
     return std::nullopt;
-}
-
-Launch read_launch(std::span<const std::string> arguments) {
-    Launch launch;
-    bool options_ended = false;
-    for (const std::string& argument : arguments) {
-        if (!options_ended && argument == kEndOfOptions) {
-            options_ended = true;
-        } else if (!options_ended && argument == kAutomationOption) {
-            launch.automation = true;
-        } else {
-            launch.files.push_back(argument);
-        }
-    }
-    return launch;
 }
 
 }  // namespace ov

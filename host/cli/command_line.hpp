@@ -28,13 +28,4 @@ std::optional<EarlyExit> early_exit(std::span<const std::string> arguments);
 
 std::string usage_text();
 
-// The launch as the viewer reads it once no option ended the process: --automation counts
-// only before "--"; every other argument, and every one after "--", may name a file.
-struct Launch {
-    bool automation = false;
-    std::vector<std::string> files;  // in order, "--" itself left out
-};
-
-Launch read_launch(std::span<const std::string> arguments);
-
 }  // namespace ov

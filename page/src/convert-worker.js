@@ -3,10 +3,12 @@
 // the same library and rule changes as the page's own copy give the same HTML.
 
 import { anchorBlockRules } from './anchored-rules.js';
+import { useGithubExtensions } from './github-extensions.js';
 import { convertInParts } from './parts.js';
 
 importScripts('lib/marked.min.js');
 anchorBlockRules(self.marked);
+useGithubExtensions(self.marked);
 
 self.onmessage = ({ data: { text } }) => {
   try {

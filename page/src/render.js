@@ -2,6 +2,8 @@
 
 import { addDocumentListener, byId, createElement, dispatchDocumentEvent, pageBody } from './dom.js';
 import { anchorBlockRules } from './anchored-rules.js';
+import { useGithubExtensions } from './github-extensions.js';
+import { typesetMath } from './math.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
 import { highlighter } from './highlighter.js';
@@ -12,8 +14,10 @@ import { convertMarkdown } from './limits.js';
 import { showConverted } from './insert-bounded.js';
 import { hiddenBlocks } from './hidden-below.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
+import { claimContent } from './render-job.js';
 
 anchorBlockRules(globalThis.marked);
+useGithubExtensions(globalThis.marked);
 
 // Highlighting work done between two chances for the page to paint and answer input: at
 // least the shortest slice, longer when the page takes long to lay out in between (a long
@@ -125,17 +129,7 @@ export function onRendered(handler) {
   addDocumentListener(RENDERED, handler);
 }
 
-let contentClaims = 0;
-
-/**
- * Whatever replaced the content last owns it: a render, or a page message. The answer
- * tells a render, after each of its waits, whether it still does; one that no longer
- * does stops, so that it never changes what replaced it.
- */
-export function claimContent() {
-  const claim = ++contentClaims;
-  return () => claim === contentClaims;
-}
+export { claimContent } from './render-job.js';
 
 /**
  * Renders a document, its Markdown text and its path (null for none; relative images
@@ -154,10 +148,10 @@ export async function renderMarkdown({ text, path }) {
 }
 
 async function renderSteps(text, path, progress) {
-  const stillShown = claimContent();
   const content = byId('content');
-  const timer = renderTimer();
   const hidden = hiddenBlocks(content);
+  const stillShown = claimContent(hidden);
+  const timer = renderTimer();
   try {
     await showFirstScreen(content, text, path, stillShown);
     if (!stillShown()) return;
@@ -167,6 +161,8 @@ async function renderSteps(text, path, progress) {
     timer.step('convert');
     if (!(await showConverted(content, parts, stillShown, hidden))) return;
     timer.step('insert');
+    if (!(await typesetMath(content, stillShown))) return;
+    timer.step('math');
     if (path) await resolveRelativeImages(content, path);
     if (!stillShown()) return;
     timer.step('images');

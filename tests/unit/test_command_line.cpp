@@ -52,29 +52,6 @@ TEST(CommandLine, TheErrorIsOneLineBeforeTheFullUsage) {
     EXPECT_EQ(exit->err, "ov-md-viewer: unknown option '-x'\n" + usage_text());
 }
 
-TEST(CommandLine, AutomationIsAnOptionOnlyBeforeTheEndOfOptions) {
-    struct LaunchCase {
-        std::vector<std::string> arguments;
-        bool automation;
-        std::vector<std::string> files;
-    };
-    const std::vector<LaunchCase> cases = {
-        {{}, false, {}},
-        {{"notes.md"}, false, {"notes.md"}},
-        {{"--automation", "notes.md"}, true, {"notes.md"}},
-        {{"notes.md", "--automation"}, true, {"notes.md"}},
-        {{"--", "--automation"}, false, {"--automation"}},
-        {{"--automation", "--", "--automation", "--"}, true, {"--automation", "--"}},
-        {{"-", "--", "-dash.md"}, false, {"-", "-dash.md"}},
-    };
-    for (const LaunchCase& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const Launch launch = read_launch(c.arguments);
-        EXPECT_EQ(launch.automation, c.automation);
-        EXPECT_EQ(launch.files, c.files);
-    }
-}
-
 TEST(CommandLine, ArgumentsLeaveOutTheProgramName) {
     const char* argv[] = {"ov-md-viewer", "--", "a b.md"};
     EXPECT_EQ(command_line_arguments(3, argv), (std::vector<std::string>{"--", "a b.md"}));
