@@ -22,8 +22,8 @@ function smallDocument(title, link) {
     `Odstavec ${i} dokumentu ${title}: text o několika větách, aby měl odstavec obvyklou délku. ` +
     'Druhá věta říká, co se v této části děje, a třetí ji uzavírá.';
   const parts = [`# ${title}`, `[${link.text}](${link.href})`];
-  for (let section = 1; section <= 4; section += 1) {
-    parts.push(`## Část ${section}`, paragraph(section * 3), paragraph(section * 3 + 1));
+  for (let section = 1; section <= 8; section += 1) {
+    parts.push(`## Část ${section}`, paragraph(section * 3), paragraph(section * 3 + 1), paragraph(section * 3 + 2));
     parts.push('- první bod\n- druhý bod\n- třetí bod');
     if (section === 2) parts.push('| a | b |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |');
     if (section === 3) parts.push('```js\nfunction hello(name) {\n  return `Ahoj, ${name}!`;\n}\n```');
