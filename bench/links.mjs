@@ -67,8 +67,9 @@ async function main() {
 
     const memory = [];
     const sample = (visits) => {
-      const { pss, rss } = treeMemory(appPid);
-      memory.push({ visits, pssMiB: round(MiB(pss), 1), rssMiB: round(MiB(rss), 1) });
+      const { pss, rss, processes } = treeMemory(appPid);
+      const byName = Object.fromEntries(processes.map((p) => [`${p.name}:${p.pid}`, round(MiB(p.pss), 1)]));
+      memory.push({ visits, pssMiB: round(MiB(pss), 1), rssMiB: round(MiB(rss), 1), byProcess: byName });
     };
     sample(0);
     for (let visit = 1; visit <= VISITS; visit += 1) {
