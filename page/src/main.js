@@ -8,6 +8,7 @@ import { menuAction, runAction } from './actions.js';
 import { handleKeyDown } from './keys.js';
 import { loadFile, readDocument, showNoFileMessage } from './loading.js';
 import { onRendered } from './render.js';
+import { prepareConverter } from './convert.js';
 import { initSettings } from './settings.js';
 import { applyTheme, applyZoom } from './appearance.js';
 import { applyToc, buildToc, initTocResizer } from './toc.js';
@@ -71,6 +72,8 @@ async function start() {
   else showNoFileMessage();
 }
 
+// The converter's worker loads while the page starts and fetches the settings and the document.
+prepareConverter();
 addDocumentListener('keydown', handleKeyDown);
 addDocumentListener('DOMContentLoaded', () => {
   start().catch((error) => console.error('Spuštění stránky selhalo:', error));
