@@ -88,6 +88,14 @@ function applyHighlighted(code, { html, classes }) {
 let spare = null;
 
 /**
+ * Starts the worker when the converted HTML has code in it, so that the highlighter
+ * loads while the page inserts and lays out the text.
+ */
+export function prepareHighlighter(parts) {
+  if (spare === null && parts.some((part) => part.includes('<pre><code'))) spare = startPageWorker(WORKER_URL);
+}
+
+/**
  * The blocks' highlighting from workers, as a queue the page takes from: next() settles
  * with [block, answer] (answer null: leave it plain), or null once every block is
  * answered, or { onPage: blocks } with the blocks left when no worker can load.

@@ -3,7 +3,7 @@
 import { addDocumentListener, byId, createElement, dispatchDocumentEvent, pageBody } from './dom.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
-import { highlightCode } from './highlighter.js';
+import { highlightCode, prepareHighlighter } from './highlighter.js';
 import { renderProgress } from './progress.js';
 import { showFirstScreen } from './first-screen.js';
 import { convertMarkdown } from './convert.js';
@@ -98,6 +98,7 @@ async function renderSteps(text, path, progress) {
     timer.step('first-screen');
     const parts = await convertMarkdown(text);
     if (!stillShown()) return;
+    prepareHighlighter(parts);
     timer.step('convert');
     if (!(await showConverted(content, parts, stillShown, hidden))) return;
     timer.step('insert');
