@@ -6,6 +6,7 @@
 
 import { byId, pageBody } from './dom.js';
 import { scrollToHeadingElement } from './toc.js';
+import { layOutWholeContent } from './render-job.js';
 
 // Everything but letters, combining marks, digits, the connector "_", spaces and hyphens.
 const DROPPED = /[^\p{L}\p{M}\p{N}\p{Pc} -]/gu;
@@ -61,7 +62,7 @@ function followHash() {
   if (fragment === null) return;
   if (hasNativeTarget(fragment)) {
     // The engine found no place for a target inside a hidden block: there is one now.
-    if (showHiddenBlocks()) byId(fragment)?.scrollIntoView();
+    if (layOutWholeContent()) byId(fragment)?.scrollIntoView();
     return;
   }
   const headings = byId('content').querySelectorAll('h1, h2, h3, h4, h5, h6');

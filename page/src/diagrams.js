@@ -21,8 +21,6 @@ const bounds = elementMethod('getBoundingClientRect');
 const setAttribute = elementMethod('setAttribute');
 const hasAttribute = elementMethod('hasAttribute');
 const replaceChildren = elementMethod('replaceChildren');
-const innerHTML = elementProperty('innerHTML');
-const firstElementChild = elementProperty('firstElementChild');
 const textContent = elementProperty('textContent');
 
 const LIBRARY_WAIT_MS = 5000;
@@ -120,9 +118,8 @@ async function drawInFrame(mermaid, diagram, place, zoom) {
   copy.className = 'mermaid';
   for (const [name, value] of place) copy.style.setProperty(name, value);
   copy.style.zoom = zoom;
-  // The library reads the source as markup: the copy serialises as the diagram does.
-  if (firstElementChild(diagram) === null) copy.textContent = textContent(diagram);
-  else copy.innerHTML = innerHTML(diagram);
+  // The source is the diagram's text: search marks inside it are not the library's markup.
+  copy.textContent = textContent(diagram);
   frame.body.append(copy);
   // The library shows tooltips in the first element of its class in the body of its page,
   // made on first need: that one serves every diagram, and waits in the page's own body.

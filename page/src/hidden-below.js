@@ -19,7 +19,6 @@ import { paintedFrame } from './frames.js';
 import { layoutCost } from './insert-bounded.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
 import { PART_CHARS } from './parts.js';
-import { holdHidden, releaseHidden } from './hidden-now.js';
 
 const bounds = elementMethod('getBoundingClientRect');
 const getAttribute = elementMethod('getAttribute');
@@ -90,7 +89,6 @@ export function hiddenBlocks(container) {
     if (!listening) {
       listening = true;
       addDocumentListener('scroll', onScroll, { passive: true });
-      holdHidden(show);
     }
   }
   const showUpTo = (end) => {
@@ -103,15 +101,20 @@ export function hiddenBlocks(container) {
   function onScroll() {
     if (window.scrollY + 2 * window.innerHeight > boundary) show();
   }
-  function show() {
-    if (shown) return;
+  /** Ends the hold on the container: no more listening, no kept height. Answers whether it held. */
+  function letGo() {
+    if (shown) return false;
     shown = true;
-    if (listening) {
-      removeDocumentListener('scroll', onScroll);
-      releaseHidden(show);
-    }
-    showUpTo(hidden.length);
+    if (listening) removeDocumentListener('scroll', onScroll);
     if (keptHeight) container.style.removeProperty('min-height');
+    return true;
+  }
+  /** Shows every block still hidden, at once; answers whether there were any. */
+  function show() {
+    const hiding = from < hidden.length;
+    if (!letGo()) return false;
+    showUpTo(hidden.length);
+    return hiding;
   }
 
   return {
@@ -145,6 +148,12 @@ export function hiddenBlocks(container) {
     },
 
     show,
+
+    /**
+     * Lets go of the container for a newer owner: the blocks stay hidden (the newer content
+     * replaces them), and nothing this render does later touches the container.
+     */
+    letGo,
 
     async reveal(stillShown) {
       let budget = PART_CHARS;

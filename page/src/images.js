@@ -2,7 +2,7 @@
 // shown at once through the host's local-file scheme, then replaced by
 // inline data so that they also appear in printed and exported output.
 
-import { documentFolder, isAbsolutePath } from './paths.js';
+import { documentFolder, isAbsolutePath, joinRelative } from './paths.js';
 import { fileUrl, invoke } from './bridge.js';
 
 const NOT_RELATIVE = /^(https?:|data:|file:|blob:|asset:|mailto:|\/\/|\/|#)/i;
@@ -30,12 +30,13 @@ function decodeSource(src) {
  * The file path of an image source relative to the document's folder, or
  * null for sources that are not relative paths (web, data and other URLs,
  * absolute paths, fragments). The converter writes sources percent-encoded,
- * so they are decoded before the join: "my%20pic.png" names "my pic.png".
+ * so they are decoded before the join: "my%20pic.png" names "my pic.png". The "." and
+ * ".." steps are taken here, once: "../img/p.png" beside /a/b/doc.md is /a/img/p.png,
+ * the address the local-file scheme serves (it refuses a path with "..").
  */
 export function resolveImageSource(src, folder) {
   if (!src || NOT_RELATIVE.test(src)) return null;
-  const relative = decodeSource(src).replace(/^\.\//, '');
-  return `${folder}/${relative}`;
+  return joinRelative(folder, decodeSource(src));
 }
 
 /** Content type for inline data, by the path's lower-cased extension. */

@@ -36,3 +36,34 @@ export function baseName(path) {
 export function isAbsolutePath(path) {
   return path.startsWith('/') || /^[A-Za-z]:[/\\]/.test(path) || path.startsWith('\\\\');
 }
+
+/** The folder above `folder`: a root stays itself; null where it is not known ("." or ".."). */
+function parentFolder(folder) {
+  if (folder === '' || /^[A-Za-z]:$/.test(folder)) return folder;
+  const last = fileName(folder);
+  if (last === '.' || last === '..') return null;
+  return hasSeparator(folder) ? folder.replace(LAST_COMPONENT, '') : '.';
+}
+
+/**
+ * A relative path ("/"-separated, as in a link) joined to a folder, with its "." and ".."
+ * steps taken: the result names the file itself, as the host's local-file scheme wants it.
+ * Above a root is that root; above a relative folder the steps stay ("./../x").
+ */
+export function joinRelative(folder, relative) {
+  let base = folder;
+  const names = [];
+  for (const name of relative.split('/')) {
+    if (name === '' || name === '.') continue;
+    if (name !== '..') {
+      names.push(name);
+    } else if (names.length > 0 && names.at(-1) !== '..') {
+      names.pop();
+    } else {
+      const up = names.length === 0 ? parentFolder(base) : null;
+      if (up === null) names.push('..');
+      else base = up;
+    }
+  }
+  return `${base}/${names.join('/')}`;
+}

@@ -6,7 +6,7 @@ import { state } from './state.js';
 import { errorText, invoke, messageDialog, saveDialog } from './bridge.js';
 import { baseName, documentFolder } from './paths.js';
 import { pageBody } from './dom.js';
-import { showHiddenBlocks } from './hidden-now.js';
+import { layOutWholeContent } from './render-job.js';
 
 const EXPORT_TITLE = 'Export do PDF';
 const EXPORTING_CLASS = 'exporting-pdf';
@@ -20,7 +20,7 @@ export function pdfProposal(documentPath) {
 }
 
 export async function print() {
-  showHiddenBlocks();
+  layOutWholeContent();
   try {
     await invoke('print_page');
   } catch (error) {
@@ -51,7 +51,7 @@ export async function exportPdf() {
     return;
   }
   if (!path) return;
-  showHiddenBlocks();
+  layOutWholeContent();
   const body = pageBody;
   body.classList.add(EXPORTING_CLASS);
   try {

@@ -9,6 +9,7 @@ import { showFirstScreen } from './first-screen.js';
 import { convertMarkdown } from './convert.js';
 import { showConverted } from './insert-bounded.js';
 import { hiddenBlocks } from './hidden-below.js';
+import { claimContent } from './render-job.js';
 
 /** Ordinary content (not a page message), so the contents panel lists the heading. */
 function showRenderError(container, error) {
@@ -59,17 +60,7 @@ export function onRendered(handler) {
   addDocumentListener(RENDERED, handler);
 }
 
-let contentClaims = 0;
-
-/**
- * Whatever replaced the content last owns it: a render, or a page message. The answer
- * tells a render, after each of its waits, whether it still does; one that no longer
- * does stops, so that it never changes what replaced it.
- */
-export function claimContent() {
-  const claim = ++contentClaims;
-  return () => claim === contentClaims;
-}
+export { claimContent } from './render-job.js';
 
 /**
  * Renders a document, its Markdown text and its path (null for none; relative images
@@ -88,10 +79,10 @@ export async function renderMarkdown({ text, path }) {
 }
 
 async function renderSteps(text, path, progress) {
-  const stillShown = claimContent();
   const content = byId('content');
-  const timer = renderTimer();
   const hidden = hiddenBlocks(content);
+  const stillShown = claimContent(hidden);
+  const timer = renderTimer();
   try {
     await showFirstScreen(content, text, path, stillShown);
     if (!stillShown()) return;

@@ -12,7 +12,7 @@
 import { byId, createElement, createFragment, createRange, createTreeWalker } from './dom.js';
 import { entriesWithin, entryOfMatch } from './search-screens.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
-import { showHiddenBlocks } from './hidden-now.js';
+import { layOutWholeContent } from './render-job.js';
 
 // Wrapping work done in each slice after the first frame.
 const SLICE_MS = 12;
@@ -100,11 +100,21 @@ function forgetMatches() {
   state.currentMatchIndex = -1;
 }
 
-/** Forgets the matches of replaced content (after each render); the bar and its query stay. */
+/**
+ * Follows a finished render: the marks made while it went on are taken away and their record
+ * forgotten; with the bar open, the query runs again on the new content, its current match
+ * the first one from the top of the view on, without scrolling. That runs in a task of its
+ * own, after whoever waited for the render (a reload) has put the view back where it was.
+ */
 export function resetSearch() {
+  clearHighlights();
   forgetMatches();
   textIndex = null;
   updateSearchCount();
+  const ofGeneration = generation;
+  setTimeout(() => {
+    if (ofGeneration === generation && state.searchOpen && input().value) runSearch(input().value, { keepPlace: true });
+  }, 0);
 }
 
 /** Puts the original text nodes back where marks replaced them. */
@@ -277,18 +287,46 @@ function entriesOnScreens(index) {
   ];
 }
 
-export function setCurrentMatch(index) {
-  showHiddenBlocks();
+/** Makes the match at index the current one, marked, and scrolls it to the centre unless told not to. */
+export function setCurrentMatch(index, scroll = true) {
+  layOutWholeContent();
   for (const entry of entriesOnScreens(index)) wrapEntry(entry);
   const previous = state.searchMatches[state.currentMatchIndex];
   if (state.currentMatchIndex >= 0 && previous) previous.classList.remove('current');
   state.currentMatchIndex = index;
   const match = state.searchMatches[index];
   match.classList.add('current');
-  match.scrollIntoView({ block: 'center', behavior: 'smooth' });
+  if (scroll) match.scrollIntoView({ block: 'center', behavior: 'smooth' });
 }
 
-export function runSearch(query) {
+/**
+ * The first match whose top-level block reaches into the view or stands below it (the last
+ * entry's first match when all stand above). Blocks follow each other down the page in document order,
+ * so the entries are bisected by their blocks' bottoms.
+ */
+function firstMatchFromView() {
+  const root = content();
+  const placed = pagePlacer(root);
+  const viewTop = viewOnPage().top;
+  const bottomOf = (entry) => {
+    const block = blockOf(entryParts[entry]?.[0] ?? pending[entry][0], root);
+    return block ? placed(block.getBoundingClientRect()).bottom : Infinity;
+  };
+  let low = 0;
+  let high = pending.length - 1;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (bottomOf(middle) > viewTop) high = middle;
+    else low = middle + 1;
+  }
+  return firstMatch[low];
+}
+
+/**
+ * Marks the query's matches and makes one the current match: the first, scrolled to; or,
+ * with keepPlace, the first from the view on, where the view stays.
+ */
+export function runSearch(query, { keepPlace = false } = {}) {
   clearHighlights();
   forgetMatches();
   if (query) {
@@ -302,7 +340,10 @@ export function runSearch(query) {
     }
     state.searchMatches = new Array(state.matchCount);
     if (textLength(index) < AT_ONCE_CHARS) wrapPending(Infinity);
-    if (state.matchCount > 0) setCurrentMatch(0);
+    if (state.matchCount > 0) {
+      if (keepPlace) setCurrentMatch(firstMatchFromView(), false);
+      else setCurrentMatch(0);
+    }
     // The rest after the next frame: that frame lays out only the marks wrapped so far.
     const ofGeneration = generation;
     requestAnimationFrame(() => wrapLater(ofGeneration));

@@ -3,7 +3,8 @@
 
 import { state } from './state.js';
 import { saveSetting } from './settings.js';
-import { showHiddenBlocks } from './hidden-now.js';
+import { layOutWholeContent } from './render-job.js';
+import { pagePlacer } from './page-rects.js';
 import { addDocumentListener, byId, createElement, pageBody, pageRoot, removeDocumentListener } from './dom.js';
 
 const DEFAULT_TOOLBAR_HEIGHT = 42;
@@ -25,12 +26,12 @@ export function dragWidth(x) {
 
 /** Scrolls the heading to 8 pixels below the toolbar, at any zoom. */
 export function scrollToHeadingElement(heading) {
-  showHiddenBlocks();
+  layOutWholeContent();
   const toolbar = toolbarHeight(
     getComputedStyle(pageRoot).getPropertyValue('--toolbar-h'),
   );
-  // The laid-out position already includes the content's zoom.
-  const top = heading.getBoundingClientRect().top + window.scrollY - toolbar - HEADING_GAP;
+  // The heading stands in the zoomed content; the toolbar and the scroll are in the page's pixels.
+  const top = pagePlacer(byId('content'))(heading.getBoundingClientRect()).top - toolbar - HEADING_GAP;
   window.scrollTo({ top, behavior: 'smooth' });
 }
 

@@ -50,10 +50,14 @@ describe('links to headings by their slugs', () => {
     await session.click(await session.find(link(href)));
   }
 
-  /** Waits until the heading stands just below the toolbar (the scroll is smooth). */
+  /**
+   * Waits until the heading stands just below the toolbar (the scroll is smooth), as the page
+   * shows it at any zoom: found on screen 2 px below that place, not 3 px above it.
+   */
   function scrolledTo(index) {
-    return session.waitFor(`const top = document.getElementById('heading-${index}').getBoundingClientRect().top;
-      return Math.abs(top - ${HEADING_TOP}) <= 1 && window.scrollY > 0;`, { what: `heading ${index} below the toolbar` });
+    return session.waitFor(`const heading = document.getElementById('heading-${index}');
+      const at = (y) => heading.contains(document.elementFromPoint(window.innerWidth / 2, y));
+      return at(${HEADING_TOP} + 2) && !at(${HEADING_TOP} - 3) && window.scrollY > 0;`, { what: `heading ${index} below the toolbar` });
   }
 
   before(async () => {

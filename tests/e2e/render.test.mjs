@@ -194,28 +194,31 @@ describe('reloading a long document', () => {
     });
   });
 
-  test('a reload rebuilds the contents list and forgets the matches; the search bar and query stay', async () => {
+  test('a reload rebuilds the contents list and marks the query again on the new content; the search bar and query stay', async () => {
     await session.press(Key.Control, 'f');
     const before = await session.execute(`
       const input = document.getElementById('search-input');
       input.value = 'paragraph 7';
       input.dispatchEvent(new Event('input'));
       document.querySelector('#toc-list li').dataset.before = 'yes';
+      document.querySelector('#content mark').dataset.before = 'yes';
       return { count: document.getElementById('search-count').textContent,
                entries: document.getElementById('toc-list').children.length };`);
     assert.deepEqual(before, { count: '1/11', entries: 81 });
     await session.press(Key.F5);
     await session.waitForRender(3);
+    // The query runs again in a task of its own after the render.
+    await session.waitFor(`return document.querySelectorAll('#content mark').length === 11;`, { what: 'the query marked again' });
     const after = await session.execute(`return {
-      count: document.getElementById('search-count').textContent,
-      marks: document.querySelectorAll('#content mark').length,
+      count: /^\\d+\\/11$/.test(document.getElementById('search-count').textContent),
+      oldMarks: document.querySelectorAll('#content mark[data-before]').length,
       barOpen: !document.getElementById('search-bar').classList.contains('hidden'),
       query: document.getElementById('search-input').value,
       entries: [...document.getElementById('toc-list').children].map((entry) => entry.dataset.before ?? 'new'),
     };`);
     assert.deepEqual(after, {
-      count: '0/0',
-      marks: 0,
+      count: true,
+      oldMarks: 0,
       barOpen: true,
       query: 'paragraph 7',
       entries: Array(81).fill('new'),
