@@ -13,8 +13,10 @@ const folder = temporaryFolder();
 const sessions = [];
 after(() => Promise.all(sessions.map((session) => session.close())));
 
-// Longest a script call may wait for the page while it works.
-const LONGEST_ANSWER_MS = 1000;
+// Longest a script call may wait for the page while it works: the layout and painting of
+// what is shown (half a second for the big code block on a busy machine) count in it; the
+// conversions and highlighting measured here take minutes when they hold the page.
+const LONGEST_ANSWER_MS = 2000;
 
 /**
  * Opens the document and calls into the page again and again until the render is done:
