@@ -18,7 +18,7 @@
 #include "host/commands/dispatcher.hpp"
 #include "host/config/app_config.hpp"
 #include "host/events/event_hub.hpp"
-#include "host/files/launch_file.hpp"
+#include "host/cli/launch_plan.hpp"
 #include "host/files/opened_file.hpp"
 #include "host/gtk/gtk.app_icon.hpp"
 #include "host/gtk/gtk.automation.hpp"
@@ -48,7 +48,6 @@ namespace ov::gtk {
 namespace {
 
 constexpr int kFatalStatus = 101;
-constexpr const char* kAutomationFlag = "--automation";
 
 std::optional<std::string> environment_value(const char* name) {
     const char* value = g_getenv(name);
@@ -71,8 +70,7 @@ class Application {
   public:
     Application(int argc, char** argv)
         : arguments_(argv + std::min(argc, 1), argv + argc),
-          automation_(std::find(arguments_.begin(), arguments_.end(), kAutomationFlag) !=
-                      arguments_.end()) {}
+          automation_(automation_requested(arguments_)) {}
 
     int run(char* program);
 
@@ -134,10 +132,7 @@ GObjectPtr<GtkApplication> Application::create_application(bool unique) const {
 // through GApplication's own command line handling, and stop here.
 bool Application::forwarded_to_running_instance(GtkApplication* app, char* program) {
     if (!g_application_get_is_remote(G_APPLICATION(app))) return false;
-    std::vector<std::string> files;
-    for (const std::string& argument : arguments_) {
-        if (auto file = launch_file_of(argument)) files.push_back(std::move(*file));
-    }
+    std::vector<std::string> files = plan_launch(arguments_).files;
     // "--" keeps file names that start with "-" from being read as options.
     std::vector<char*> forwarded = {program, const_cast<char*>("--")};
     for (std::string& file : files) forwarded.push_back(file.data());

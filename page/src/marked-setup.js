@@ -2,6 +2,7 @@
 // that both convert every text to the same HTML.
 
 import { anchorBlockRules } from './anchored-rules.js';
+import { useGithubExtensions } from './github-extensions.js';
 
 const setUp = new WeakSet();
 
@@ -10,4 +11,5 @@ export function setUpMarked(marked) {
   if (!marked || setUp.has(marked)) return;
   setUp.add(marked);
   anchorBlockRules(marked);
+  useGithubExtensions(marked);
 }

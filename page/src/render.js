@@ -1,6 +1,7 @@
 // The rendering pipeline: Markdown text to the finished content of #content.
 
 import { addDocumentListener, byId, createElement, dispatchDocumentEvent, pageBody } from './dom.js';
+import { typesetMath } from './math.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
 import { highlightCode, prepareHighlighter } from './highlighter.js';
@@ -93,6 +94,8 @@ async function renderSteps(text, path, progress) {
     timer.step('convert');
     if (!(await showConverted(content, parts, stillShown, hidden))) return;
     timer.step('insert');
+    if (!(await typesetMath(content, stillShown))) return;
+    timer.step('math');
     if (path) await resolveRelativeImages(content, path);
     if (!stillShown()) return;
     timer.step('images');

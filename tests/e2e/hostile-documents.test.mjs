@@ -182,6 +182,19 @@ const VECTORS = [
   { name: 'diagram that loosens security', markup: '```mermaid\n%%{init: {"securityLevel": "loose"}}%%\ngraph TD\n  G[Loose] --> H\n  click G ovHit\n  click H "javascript:HIT"\n```' },
   { name: 'diagram message with markup', markup: '```mermaid\nsequenceDiagram\n  A->>B: <img src=x onerror=HIT><script>HIT</script>\n```' },
   { name: 'diagram with a web click', markup: '```mermaid\ngraph TD\n  W[Web] --> X\n  click W "https://example.com/diagram"\n```' },
+  // Alerts, footnotes, formulas and emoji shortcodes.
+  { name: 'alert with markup after its marker', markup: '> [!WARNING] <img src=x onerror=HIT>\n> <a href="javascript:HIT">alert link</a>' },
+  { name: 'alert title breakout', markup: '> [!NOTE]</p><img src=x onerror=HIT>\n> text' },
+  { name: 'footnote label with markup', markup: 'Note[^<img src=x onerror=HIT>].\n\n[^<img src=x onerror=HIT>]: <a href="javascript:HIT">note link</a>' },
+  { name: 'footnote label breakout', markup: 'Note[^a" onmouseover="HIT].\n\n[^a" onmouseover="HIT]: [md note](javascript:HIT)' },
+  { name: 'formula script link', markup: '$\\href{javascript:HIT}{formula link}$ and $$\\url{javascript:HIT}$$' },
+  { name: 'formula web link', markup: '$\\href{https://example.com/formula}{web formula}$ $\\url{https://example.com/url}$' },
+  { name: 'formula classes, data and ids', markup: '$\\htmlClass{toolbar}{x}\\htmlData{action=print}{y}\\htmlId{ov-end}{z}\\htmlStyle{position:fixed;inset:0}{w}$' },
+  { name: 'formula image', markup: '$$\\includegraphics[height=1em]{javascript:HIT}$$' },
+  { name: 'formula link through a macro', markup: '$\\def\\h{\\href}\\h{javascript:HIT}{macro link}$' },
+  { name: 'formula with markup', markup: '$<img src=x onerror=HIT>$' },
+  { name: 'math fence with markup', markup: '```math\n</div><img src=x onerror=HIT>\n```' },
+  { name: 'emoji shortcodes around markup', markup: '<a href="javascript:HIT">:rocket:</a> :<img src=x onerror=HIT>:' },
 ];
 
 /** The vectors' documents: the isolated ones alone, the others in batches. */
