@@ -30,6 +30,7 @@
 #include "host/gtk/gtk.menu_bar.hpp"
 #include "host/gtk/gtk.page_events.hpp"
 #include "host/gtk/gtk.printing.hpp"
+#include "host/gtk/gtk.recent_documents.hpp"
 #include "host/gtk/gtk.schemes.hpp"
 #include "host/gtk/gtk.script_reply.hpp"
 #include "host/gtk/gtk.startup_trace.hpp"
@@ -37,6 +38,7 @@
 #include "host/gtk/gtk.window_proxy.hpp"
 #include "host/gtk/gtk.window_state.hpp"
 #include "host/menu/menu_model.hpp"
+#include "host/navigation/local_target.hpp"
 #include "host/url/file_url.hpp"
 #include "host/watch/live_reload.hpp"
 #include "persistence/data_folder.hpp"
@@ -79,6 +81,8 @@ class Application {
     bool forwarded_to_running_instance(GtkApplication* app, char* program);
     void on_ready();
     void on_open(GFile** files, int count);
+    void on_dropped(const std::vector<std::string>& uris);
+    void show_document(const std::string& path);
     void on_shutdown();
     void save_state();
     void fail(const char* what, const std::string& reason);
@@ -101,13 +105,18 @@ class Application {
     PageEvents page_events_{[this] { return view(); }};
     EventHub events_{page_events_};
     GioFileMonitor file_monitor_;
+    RecentDocuments recent_documents_;
     // The shown document is the one the page read last; the page reloads it when it changes.
     LiveReload live_reload_{file_monitor_, timers_, [this](const std::string& path) {
                                 events_.emit("file-changed", Json(path));
                             }};
     BridgeRouter router_{BridgeServices{
         CommandContext{arguments_, opened_file_, window_proxy_,
-                       [this](const std::string& path) { live_reload_.document_read(path); }},
+                       [this](const std::string& path) {
+                           live_reload_.document_read(path);
+                           recent_documents_.document_shown(path);
+                       },
+                       [this](const std::string& path) { return link_opener_.reveal(path); }},
         dialogs_, link_opener_, events_, settings_store_}};
 
     AssetTable assets_{embedded_page_assets()};
@@ -212,6 +221,10 @@ void Application::on_ready() {
                        std::move(reply));
     };
     hooks.on_page_loading = [this] { events_.clear(); };
+    hooks.on_history_button = [this](bool back) {
+        forward_menu_event(events_, back ? "go-back" : "go-forward");
+    };
+    hooks.on_dropped = [this](const std::vector<std::string>& uris) { on_dropped(uris); };
     window_ = std::make_unique<MainWindow>(app_.get(), context_.get(), automation_, printer_,
                                            link_opener_, std::move(hooks));
     trace_startup("window-built");
@@ -228,6 +241,8 @@ void Application::on_ready() {
         build_menu_bar([this](const std::string& id) { forward_menu_event(events_, id); },
                        MenuBarTarget{[this] { return view(); },
                                      [this] { return window() ? window()->window() : nullptr; }},
+                       RecentMenu{[this] { return recent_documents_.documents(); },
+                                  [this](const std::string& path) { show_document(path); }},
                        window_->accelerators());
     if (!menu.widget) {
         fail("setting up", menu.error);
@@ -248,6 +263,22 @@ void Application::on_open(GFile** files, int count) {
     opened_file_.replace(*path);
     events_.emit("open-file", Json(*path));
     if (window()) gtk_window_present(window()->window());
+}
+
+// A document chosen in the window (a recent one, a drop) reaches the page the way a
+// handed-over one does.
+void Application::show_document(const std::string& path) {
+    events_.emit("open-file", Json(path));
+}
+
+void Application::on_dropped(const std::vector<std::string>& uris) {
+    const DropVerdict verdict = decide_drop(uris, probe_disk);
+    if (!verdict.act) return;
+    if (verdict.target.action == TargetAction::show) {
+        show_document(verdict.target.path);
+    } else {
+        events_.emit("notice", target_json(verdict.target));
+    }
 }
 
 void Application::on_shutdown() {
