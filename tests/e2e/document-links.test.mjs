@@ -186,7 +186,7 @@ describe('links between local documents', () => {
     await shows('jiný dokument.md', { heading: 'Jiný dokument' });
   });
 
-  test('Back to a document deleted meanwhile says it cannot be read, and Forward still works', async () => {
+  test('Back to a document deleted meanwhile says it cannot be read, a reload tries it again, Forward still works', async () => {
     // Open… from README dropped what lay ahead: the history is README, jiný dokument.md (shown).
     const kept = readFileSync(readme, 'utf8');
     unlinkSync(readme);
@@ -195,6 +195,10 @@ describe('links between local documents', () => {
       await session.waitFor(`const m = document.querySelector('#content .viewer-message');
         return m && m.querySelector('h1').textContent === 'Soubor nelze načíst' && m.textContent.includes('README.md');`,
       { what: 'the message for the deleted document' });
+      // Written anew, a reload shows it: the reload tries the entry gone back to.
+      writeFileSync(readme, kept);
+      await session.press(Key.F5);
+      await shows('README.md', { heading: 'Projekt' });
       await session.press(Key.Alt, '\uE014');
       await shows('jiný dokument.md', { heading: 'Jiný dokument' });
     } finally {
