@@ -10,6 +10,7 @@ import { readDocument, showNoFileMessage } from './loading.js';
 import { followLink, hostNotice, openDocument } from './navigation.js';
 import { followLocalLinks } from './links.js';
 import { onRendered } from './render.js';
+import { prepareConverter } from './convert.js';
 import { initSettings } from './settings.js';
 import { applyTheme, applyZoom } from './appearance.js';
 import { applyToc, buildToc, initTocResizer } from './toc.js';
@@ -75,6 +76,8 @@ async function start() {
   else showNoFileMessage();
 }
 
+// The converter's worker loads while the page starts and fetches the settings and the document.
+prepareConverter();
 addDocumentListener('keydown', handleKeyDown);
 addDocumentListener('DOMContentLoaded', () => {
   start().catch((error) => console.error('Spuštění stránky selhalo:', error));
