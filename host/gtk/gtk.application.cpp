@@ -41,10 +41,10 @@
 #include "host/navigation/local_target.hpp"
 #include "host/url/file_url.hpp"
 #include "host/watch/live_reload.hpp"
-#include "persistence/data_folder.hpp"
-#include "persistence/settings_store_backend.hpp"
-#include "persistence/store_table.hpp"
-#include "persistence/window_state.hpp"
+#include "host/persistence/data_folder.hpp"
+#include "host/persistence/settings_store_backend.hpp"
+#include "host/persistence/store_table.hpp"
+#include "host/persistence/window_state.hpp"
 
 namespace ov::gtk {
 namespace {

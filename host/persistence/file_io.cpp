@@ -1,4 +1,4 @@
-#include "persistence/file_io.hpp"
+#include "host/persistence/file_io.hpp"
 
 #include "host/core/os_error.hpp"
 
