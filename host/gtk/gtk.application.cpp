@@ -216,8 +216,8 @@ void Application::on_ready() {
 
     trace_startup("context");
     MainWindow::Hooks hooks;
-    hooks.on_message = [this](const std::string& message, const std::string& origin, Reply reply) {
-        router_.handle(message, Caller{std::string(app_config.window.label), origin},
+    hooks.on_message = [this](const BridgeCall& call, const std::string& origin, Reply reply) {
+        router_.handle(call, Caller{std::string(app_config.window.label), origin},
                        std::move(reply));
     };
     hooks.on_page_loading = [this] { events_.clear(); };
