@@ -1,6 +1,7 @@
 #pragma once
-// The five commands the page calls by name. Each answers a JSON value or an error.
+// The commands the page calls by name. Each answers a JSON value or an error.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ Answer print_page(ShellWindow& window);
 // Writes the PDF of the page to `path` and replies when it is written (or failed). Where the
 // platform exports through its print dialog, replies at once with a fixed explanation.
 void export_pdf(ShellWindow& window, const std::string& path, Reply reply);
+
+// Where a link of the document at `from` with the address `href` leads
+// (host/navigation/local_target.hpp): a Markdown document for the page to show, a notice for
+// it to give, or a file or folder, which `reveal` shows in the file manager before the
+// answer. Reads nothing but the file system's facts about the target.
+Answer follow_link(const std::string& from, const std::string& href,
+                   const std::function<Status(const std::string& path)>& reveal);
 
 // Base64 as above, into a fresh string sized once.
 std::string base64_encode(std::string_view bytes);

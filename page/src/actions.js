@@ -8,6 +8,7 @@ import { closeSearchBar, gotoMatch, isSearchOpen, openSearchBar } from './search
 import { toggleToc } from './toc.js';
 import { setZoom, toggleDarkMode } from './appearance.js';
 import { exportPdf, print } from './printing.js';
+import { chooseDocument, goBack, goForward } from './navigation.js';
 
 let reloads = 0;
 let heldOffset = null;
@@ -52,6 +53,9 @@ export const actions = {
   zoomReset: () => setZoom(1.0),
   print,
   exportPdf,
+  openDocument: chooseDocument,
+  goBack,
+  goForward,
 };
 
 /** Menu item ids sent by the native menu and the action each runs. */
@@ -67,6 +71,9 @@ export const menuActions = {
   'zoom-in': 'zoomIn',
   'zoom-out': 'zoomOut',
   'zoom-reset': 'zoomReset',
+  open: 'openDocument',
+  'go-back': 'goBack',
+  'go-forward': 'goForward',
 };
 
 /** The action name for a menu item id, or null for an id the page does not know. */

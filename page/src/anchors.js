@@ -2,7 +2,8 @@
 // the heading "Úvod". The headings keep their ids (heading-N, which the contents panel
 // uses); the page installs no handler on links. The webview makes the jump to the fragment
 // itself and the window then hears "hashchange": when no element of the document carries
-// the fragment as its id or anchor name, the page scrolls to the heading whose slug it is.
+// the fragment as its id or anchor name, the page scrolls to the heading whose slug it is;
+// a footnote or its reference is scrolled to just below the toolbar.
 
 import { byId, pageBody } from './dom.js';
 import { scrollToHeadingElement } from './toc.js';
@@ -57,20 +58,61 @@ function hasNativeTarget(fragment) {
   return [...pageBody.querySelectorAll('a[name]')].some((anchor) => anchor.getAttribute('name') === fragment);
 }
 
+/** The heading the fragment names by its slug, or null. */
+function headingBySlug(fragment) {
+  const headings = byId('content').querySelectorAll('h1, h2, h3, h4, h5, h6');
+  const index = slugIndex(headingSlugs(Array.from(headings, (heading) => heading.textContent)), fragment);
+  return index >= 0 ? headings[index] : null;
+}
+
+// Footnote references and their notes link to each other by these ids.
+const FOOTNOTE_TARGET = /^footnote-/;
+
+/** Forgets the fragment, so that the same link followed again is a change again. */
+function forgetFragment() {
+  window.history.replaceState(null, '', window.location.pathname);
+}
+
 function followHash() {
   const fragment = fragmentOf(window.location.hash);
   if (fragment === null) return;
+  // The footnotes' ids are their labels percent-encoded, as their links write them.
+  const raw = String(window.location.hash).replace(/^#/, '');
+  const footnote = FOOTNOTE_TARGET.test(fragment) ? byId(raw) ?? byId(fragment) : null;
+  if (footnote) {
+    // The engine's jump leaves the target under the toolbar: place it as the contents panel does.
+    scrollToHeadingElement(footnote);
+    forgetFragment();
+    return;
+  }
   if (hasNativeTarget(fragment)) {
     // The engine found no place for a target inside a hidden block: there is one now.
     if (layOutWholeContent()) byId(fragment)?.scrollIntoView();
     return;
   }
-  const headings = byId('content').querySelectorAll('h1, h2, h3, h4, h5, h6');
-  const index = slugIndex(headingSlugs(Array.from(headings, (heading) => heading.textContent)), fragment);
+  const heading = headingBySlug(fragment);
   // A missing anchor leaves the scroll where it is.
-  if (index >= 0) scrollToHeadingElement(headings[index]);
-  // Forget the fragment, so that the same link followed again is a change again.
-  window.history.replaceState(null, '', window.location.pathname);
+  if (heading) scrollToHeadingElement(heading);
+  forgetFragment();
+}
+
+/**
+ * Scrolls to the place a fragment of another document's link names, once that document
+ * is shown: the element with the id or the anchor of that name, else the heading whose
+ * slug it is. Answers whether there was such a place.
+ */
+export function scrollToFragment(fragment) {
+  if (hasNativeTarget(fragment)) {
+    layOutWholeContent();
+    const target =
+      byId(fragment) ??
+      [...pageBody.querySelectorAll('a[name]')].find((anchor) => anchor.getAttribute('name') === fragment);
+    target?.scrollIntoView();
+    return Boolean(target);
+  }
+  const heading = headingBySlug(fragment);
+  if (heading) scrollToHeadingElement(heading);
+  return heading !== null;
 }
 
 const addWindowListener =

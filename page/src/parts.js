@@ -16,7 +16,10 @@ export function convertInParts(marked, text, limit = PART_CHARS, splitAbove = SP
   if (text.length <= splitAbove) return [marked.parse(text)];
   const parts = [];
   let part = '';
-  for (const block of marked.lexer(text)) {
+  const blocks = marked.lexer(text);
+  // What parse(text) does between the two: the converter's extensions finish their tokens.
+  if (marked.defaults?.walkTokens) marked.walkTokens(blocks, marked.defaults.walkTokens);
+  for (const block of blocks) {
     const html = marked.parser([block]);
     if (part !== '' && part.length + html.length > limit) {
       parts.push(part);
