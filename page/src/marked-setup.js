@@ -1,8 +1,9 @@
 // The one place where the converter is set up, on the page and in its worker alike, so
 // that both convert every text to the same HTML.
 
-import { anchorBlockRules } from './anchored-rules.js';
+import { anchorBlockRules, anchorInlineRules } from './anchored-rules.js';
 import { useGithubExtensions } from './github-extensions.js';
+import { guardLinkRules } from './link-rule.js';
 
 const setUp = new WeakSet();
 
@@ -12,4 +13,7 @@ export function setUpMarked(marked) {
   setUp.add(marked);
   anchorBlockRules(marked);
   useGithubExtensions(marked);
+  // After the extensions, which rebuild the inline text rule from its source.
+  guardLinkRules(marked);
+  anchorInlineRules(marked);
 }
