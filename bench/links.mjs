@@ -15,6 +15,9 @@ import { evaluate, launchSession, round, saveResults, waitFor } from './lib/view
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 10);
 const VISITS = Number(process.env.OV_BENCH_VISITS ?? 500);
 const SAMPLE_EVERY = 50;
+// OV_BENCH_STEP=reload samples the memory over as many reloads of one document instead, for
+// comparison: what the render of a document costs without any navigation.
+const MEMORY_STEP = process.env.OV_BENCH_STEP ?? 'link';
 
 /** A document of about 5 KB: headings, paragraphs, a list, a table, a code block, and a link. */
 function smallDocument(title, link) {
@@ -22,8 +25,8 @@ function smallDocument(title, link) {
     `Odstavec ${i} dokumentu ${title}: text o několika větách, aby měl odstavec obvyklou délku. ` +
     'Druhá věta říká, co se v této části děje, a třetí ji uzavírá.';
   const parts = [`# ${title}`, `[${link.text}](${link.href})`];
-  for (let section = 1; section <= 4; section += 1) {
-    parts.push(`## Část ${section}`, paragraph(section * 3), paragraph(section * 3 + 1));
+  for (let section = 1; section <= 8; section += 1) {
+    parts.push(`## Část ${section}`, paragraph(section * 3), paragraph(section * 3 + 1), paragraph(section * 3 + 2));
     parts.push('- první bod\n- druhý bod\n- třetí bod');
     if (section === 2) parts.push('| a | b |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |');
     if (section === 3) parts.push('```js\nfunction hello(name) {\n  return `Ahoj, ${name}!`;\n}\n```');
@@ -35,7 +38,9 @@ function smallDocument(title, link) {
 // render's first screen has been painted: the step's measure, then a frame after it.
 const TIMED_STEP = `(async () => {
   const before = performance.now();
-  if (args.step === 'back') {
+  if (args.step === 'reload') {
+    document.dispatchEvent(new KeyboardEvent('keydown', { key: 'F5', bubbles: true }));
+  } else if (args.step === 'back') {
     document.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowLeft', altKey: true, bubbles: true }));
   } else {
     document.querySelector('#content a').click();
@@ -67,13 +72,14 @@ async function main() {
 
     const memory = [];
     const sample = (visits) => {
-      const { pss, rss } = treeMemory(appPid);
-      memory.push({ visits, pssMiB: round(MiB(pss), 1), rssMiB: round(MiB(rss), 1) });
+      const { pss, rss, processes } = treeMemory(appPid);
+      const byName = Object.fromEntries(processes.map((p) => [`${p.name}:${p.pid}`, round(MiB(p.pss), 1)]));
+      memory.push({ visits, pssMiB: round(MiB(pss), 1), rssMiB: round(MiB(rss), 1), byProcess: byName });
     };
     sample(0);
     for (let visit = 1; visit <= VISITS; visit += 1) {
-      const title = visit % 2 === 1 ? 'b.md — Markdown Viewer' : 'a.md — Markdown Viewer';
-      await evaluate(session, TIMED_STEP, { step: 'link', title });
+      const title = MEMORY_STEP === 'link' && visit % 2 === 1 ? 'b.md — Markdown Viewer' : 'a.md — Markdown Viewer';
+      await evaluate(session, TIMED_STEP, { step: MEMORY_STEP, title });
       if (visit % SAMPLE_EVERY === 0) sample(visit);
     }
 
@@ -81,6 +87,7 @@ async function main() {
       documentBytes: statSync(b).size,
       linkToFirstScreenMs: { median: round(median(link), 1), runs: link.map((ms) => round(ms, 1)) },
       backToFirstScreenMs: { median: round(median(back), 1), runs: back.map((ms) => round(ms, 1)) },
+      memoryStep: MEMORY_STEP,
       memory,
     };
     console.log(JSON.stringify(results, null, 2));

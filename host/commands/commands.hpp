@@ -4,7 +4,6 @@
 #include <functional>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "host/core/answer.hpp"
 #include "host/core/facilities.hpp"
@@ -37,8 +36,7 @@ Answer read_file_base64(const std::string& path);
 // Starts the system print dialog for the window's webview; null once it is started.
 Answer print_page(ShellWindow& window);
 
-// Writes the PDF of the page to `path` and replies when it is written (or failed). Where the
-// platform exports through its print dialog, replies at once with a fixed explanation.
+// Writes the PDF of the page to `path` and replies when it is written (or failed).
 void export_pdf(ShellWindow& window, const std::string& path, Reply reply);
 
 // Where a link of the document at `from` with the address `href` leads
@@ -47,8 +45,5 @@ void export_pdf(ShellWindow& window, const std::string& path, Reply reply);
 // answer. Reads nothing but the file system's facts about the target.
 Answer follow_link(const std::string& from, const std::string& href,
                    const std::function<Status(const std::string& path)>& reveal);
-
-// Base64 as above, into a fresh string sized once.
-std::string base64_encode(std::string_view bytes);
 
 }  // namespace ov

@@ -89,7 +89,7 @@ class Application {
     MainWindow* window() const { return window_ && window_->window() ? window_.get() : nullptr; }
     WebKitWebView* view() const { return window() ? window_->view() : nullptr; }
 
-    const std::vector<std::string> arguments_;
+    const std::vector<std::string> arguments_;  // the launch's file arguments
     const bool automation_;
 
     // The host's facilities and shared state, created in this order.

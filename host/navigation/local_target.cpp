@@ -181,7 +181,10 @@ LocalTarget decide_link_target(std::string_view document_path, std::string_view 
                                                          : folder_of(document_path, cwd) + "/" + *decoded;
     g_autofree char* absolute = g_canonicalize_filename(joined.c_str(), cwd.c_str());
     LocalTarget target = link_to(absolute, probe);
-    if (target.action == TargetAction::show && has_fragment) {
+    // A fragment travels to the page as text: bytes that are not UTF-8 name no place.
+    const bool readable_fragment =
+        g_utf8_validate(fragment.data(), static_cast<gssize>(fragment.size()), nullptr);
+    if (target.action == TargetAction::show && has_fragment && readable_fragment) {
         target.fragment = std::string(fragment);
         target.has_fragment = !fragment.empty();
     }

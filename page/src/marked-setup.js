@@ -4,6 +4,7 @@
 import { anchorBlockRules, anchorInlineRules } from './anchored-rules.js';
 import { useGithubExtensions } from './github-extensions.js';
 import { guardLinkRules } from './link-rule.js';
+import { linearTokenWalk } from './walk-tokens.js';
 
 const setUp = new WeakSet();
 
@@ -12,6 +13,7 @@ export function setUpMarked(marked) {
   if (!marked || setUp.has(marked)) return;
   setUp.add(marked);
   anchorBlockRules(marked);
+  linearTokenWalk(marked);
   useGithubExtensions(marked);
   // After the extensions, which rebuild the inline text rule from its source.
   guardLinkRules(marked);

@@ -51,6 +51,14 @@ async function step(direction) {
   return show(entry.path, { scroll: entry.scroll });
 }
 
+/**
+ * The document of the history's current entry: the one shown, or the one that could not be
+ * read when the reader went back to it (a reload tries that one again).
+ */
+export function shownPath() {
+  return history.current?.path ?? state.currentFile;
+}
+
 export const goBack = () => step(-1);
 export const goForward = () => step(1);
 

@@ -5,7 +5,7 @@
 // recent list, which the submenu "Otevřít nedávné" offers.
 
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, unlinkSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
@@ -131,6 +131,25 @@ describe('links between local documents', () => {
     await shows('README.md', { scroll: offsets.readme });
   });
 
+  test('live reload and the search follow the document shown; a reload adds no entry', async () => {
+    // Now on README (Back from the mouse test); forward to the guide.
+    await xdotool('click', '9');
+    await shows('instalace a spuštění.md', { scroll: offsets.install });
+    writeFileSync(install, `${readFileSync(install, 'utf8')}\nDopsáno po otevření.\n`);
+    await session.waitFor(`return document.getElementById('content').textContent.includes('Dopsáno po otevření.');`, {
+      what: 'the live reload of the linked document',
+    });
+    await session.press(Key.Control, 'f');
+    const field = await session.find('#search-input');
+    await session.command('POST', `/element/${field}/value`, { text: 'Dopsáno' });
+    await session.waitFor(`return document.getElementById('search-count').textContent === '1/1';`, { what: 'one match' });
+    await session.press(Key.Escape);
+    await session.press(Key.F5);
+    await sleep(300);
+    await session.press(Key.Alt, '\uE012');
+    await shows('README.md', { scroll: offsets.readme });
+  });
+
   test('a link to a missing document leaves the content and tells so under the toolbar', async () => {
     const before = await session.execute('return document.body.dataset.renderCount;');
     await clickLink('Chybí');
@@ -165,6 +184,26 @@ describe('links between local documents', () => {
     await xdotool('type', '--delay', '20', path.basename(other));
     await pressIn(chooser, 'Return');
     await shows('jiný dokument.md', { heading: 'Jiný dokument' });
+  });
+
+  test('Back to a document deleted meanwhile says it cannot be read, a reload tries it again, Forward still works', async () => {
+    // Open… from README dropped what lay ahead: the history is README, jiný dokument.md (shown).
+    const kept = readFileSync(readme, 'utf8');
+    unlinkSync(readme);
+    try {
+      await session.press(Key.Alt, '\uE012');
+      await session.waitFor(`const m = document.querySelector('#content .viewer-message');
+        return m && m.querySelector('h1').textContent === 'Soubor nelze načíst' && m.textContent.includes('README.md');`,
+      { what: 'the message for the deleted document' });
+      // Written anew, a reload shows it: the reload tries the entry gone back to.
+      writeFileSync(readme, kept);
+      await session.press(Key.F5);
+      await shows('README.md', { heading: 'Projekt' });
+      await session.press(Key.Alt, '\uE014');
+      await shows('jiný dokument.md', { heading: 'Jiný dokument' });
+    } finally {
+      writeFileSync(readme, kept);
+    }
   });
 
   test('every shown document is in the recent list, and the submenu opens one of them', async () => {
