@@ -3,7 +3,7 @@
 import { addDocumentListener, byId, createElement, dispatchDocumentEvent, pageBody } from './dom.js';
 import { anchorBlockRules } from './anchored-rules.js';
 import { useGithubExtensions } from './github-extensions.js';
-import { typesetMath } from './math.js';
+import { prepareMath, typesetMath } from './math.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
 import { highlighter } from './highlighter.js';
@@ -156,6 +156,7 @@ async function renderSteps(text, path, progress) {
     await showFirstScreen(content, text, path, stillShown);
     if (!stillShown()) return;
     timer.step('first-screen');
+    prepareMath(text);
     const parts = await convertMarkdown(text);
     if (!stillShown()) return;
     timer.step('convert');
