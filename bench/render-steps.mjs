@@ -181,7 +181,7 @@ function report(summary) {
     `diagram library loaded: ${summary.libraries.mermaid}`);
   console.log(`  each launch: ${summary.each.map((r) => `DCL ${round(r.execToDomContentLoadedMs)} / first screen ` +
     `${round(r.execToFirstScreenMs)} / text ${round(r.execToWholeTextMs)} / end ${round(r.execToRenderEndMs)}` +
-    (Number.isNaN(r.execToMathFirstScreenMs) ? '' : ` / formulas in view ${round(r.execToMathFirstScreenMs)}` +
+    (!Number.isFinite(r.execToMathFirstScreenMs) ? '' : ` / formulas in view ${round(r.execToMathFirstScreenMs)}` +
       ` (typesetter loaded in ${round(r.mathLoadMs)})`)).join('; ')}`);
 }
 
