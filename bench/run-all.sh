@@ -12,7 +12,7 @@ if [[ -z "${OV_BENCH_INSIDE_XVFB:-}" ]]; then
 fi
 
 cd "$here/.."
-for bench in startup base64 large-docs; do
+for bench in startup base64 large-docs links; do
   echo "=== $bench"
   node "bench/$bench.mjs"
 done

@@ -1,9 +1,9 @@
 #pragma once
-// The five commands the page calls by name. Each answers a JSON value or an error.
+// The commands the page calls by name. Each answers a JSON value or an error.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "host/core/answer.hpp"
 #include "host/core/facilities.hpp"
@@ -36,11 +36,14 @@ Answer read_file_base64(const std::string& path);
 // Starts the system print dialog for the window's webview; null once it is started.
 Answer print_page(ShellWindow& window);
 
-// Writes the PDF of the page to `path` and replies when it is written (or failed). Where the
-// platform exports through its print dialog, replies at once with a fixed explanation.
+// Writes the PDF of the page to `path` and replies when it is written (or failed).
 void export_pdf(ShellWindow& window, const std::string& path, Reply reply);
 
-// Base64 as above, into a fresh string sized once.
-std::string base64_encode(std::string_view bytes);
+// Where a link of the document at `from` with the address `href` leads
+// (host/navigation/local_target.hpp): a Markdown document for the page to show, a notice for
+// it to give, or a file or folder, which `reveal` shows in the file manager before the
+// answer. Reads nothing but the file system's facts about the target.
+Answer follow_link(const std::string& from, const std::string& href,
+                   const std::function<Status(const std::string& path)>& reveal);
 
 }  // namespace ov

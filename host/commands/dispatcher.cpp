@@ -29,6 +29,11 @@ bool dispatch_command(std::string_view name, const Json& args, const CommandCont
         }
     } else if (name == "read_file_base64") {
         if (auto path = path_argument(name, args, reply)) reply(read_file_base64(*path));
+    } else if (name == "follow_link") {
+        ArgumentReader reader(name, args);
+        std::optional<std::string> from = reader.string("from");
+        std::optional<std::string> href = reader.string("href");
+        reply(reader.failed() ? Answer(reader.error()) : follow_link(*from, *href, context.reveal));
     } else if (name == "print_page") {
         reply(print_page(context.window));
     } else if (name == "export_pdf") {

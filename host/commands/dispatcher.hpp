@@ -1,5 +1,5 @@
 #pragma once
-// Maps the five command names (host/permissions/grant.hpp) to their implementations,
+// Maps the command names (host/permissions/grant.hpp) to their implementations,
 // decoding their arguments.
 #include <functional>
 #include <string>
@@ -19,6 +19,8 @@ struct CommandContext {
     ShellWindow& window;
     // Told the path of every document read_md_file has read, the document the page shows.
     std::function<void(const std::string& path)> document_read = {};
+    // Shows a file in the file manager (a link's target that is no Markdown document).
+    std::function<Status(const std::string& path)> reveal = {};
 };
 
 // Runs the command `name` with the page's argument object and answers through `reply`.

@@ -85,12 +85,6 @@ Error too_large(const std::string& path, std::uint64_t size, std::uint64_t limit
 
 }  // namespace
 
-std::string base64_encode(std::string_view bytes) {
-    Base64Text text;
-    text.append(bytes);
-    return std::move(text).finish();
-}
-
 Answer read_md_file(const std::string& path) {
     Result<RegularFile> file = RegularFile::open(path);
     if (!file.ok()) return std::move(file).take_error();

@@ -53,7 +53,7 @@ inline constexpr AppConfig app_config{
             .version = "0.1.3",
             .semantic_version = {0, 1, 3},
             .identifier = "cz.ovmdviewer.Viewer",
-            .description = "Multiplatformní prohlížeč Markdown souborů (macOS + Windows)",
+            .description = "Prohlížeč Markdown souborů pro linuxový desktop (GTK + WebKitGTK)",
             .author = "ov-md-viewer developers",
         },
     .window =

@@ -98,16 +98,4 @@ Result<std::string> RegularFile::read_at(std::uint64_t offset, std::uint64_t len
     return data;
 }
 
-Result<std::string> read_whole_file(const std::string& path) {
-    Result<RegularFile> file = RegularFile::open(path);
-    if (!file.ok()) return std::move(file).take_error();
-    return file.value().read_all();
-}
-
-Status read_file_in_pieces(const std::string& path, const FilePieces& pieces) {
-    Result<RegularFile> file = RegularFile::open(path);
-    if (!file.ok()) return std::move(file).take_error();
-    return file.value().read_pieces(pieces);
-}
-
 }  // namespace ov

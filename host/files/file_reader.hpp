@@ -54,10 +54,4 @@ class RegularFile {
     std::uint64_t size_;
 };
 
-// RegularFile::open followed by read_all.
-Result<std::string> read_whole_file(const std::string& path);
-
-// RegularFile::open followed by read_pieces.
-Status read_file_in_pieces(const std::string& path, const FilePieces& pieces);
-
 }  // namespace ov

@@ -18,7 +18,7 @@
 #include "host/commands/dispatcher.hpp"
 #include "host/config/app_config.hpp"
 #include "host/events/event_hub.hpp"
-#include "host/files/launch_file.hpp"
+#include "host/cli/launch_plan.hpp"
 #include "host/files/opened_file.hpp"
 #include "host/gtk/gtk.app_icon.hpp"
 #include "host/gtk/gtk.automation.hpp"
@@ -30,6 +30,7 @@
 #include "host/gtk/gtk.menu_bar.hpp"
 #include "host/gtk/gtk.page_events.hpp"
 #include "host/gtk/gtk.printing.hpp"
+#include "host/gtk/gtk.recent_documents.hpp"
 #include "host/gtk/gtk.schemes.hpp"
 #include "host/gtk/gtk.script_reply.hpp"
 #include "host/gtk/gtk.startup_trace.hpp"
@@ -37,6 +38,7 @@
 #include "host/gtk/gtk.window_proxy.hpp"
 #include "host/gtk/gtk.window_state.hpp"
 #include "host/menu/menu_model.hpp"
+#include "host/navigation/local_target.hpp"
 #include "host/url/file_url.hpp"
 #include "host/watch/live_reload.hpp"
 #include "persistence/data_folder.hpp"
@@ -48,7 +50,6 @@ namespace ov::gtk {
 namespace {
 
 constexpr int kFatalStatus = 101;
-constexpr const char* kAutomationFlag = "--automation";
 
 std::optional<std::string> environment_value(const char* name) {
     const char* value = g_getenv(name);
@@ -71,8 +72,7 @@ class Application {
   public:
     Application(int argc, char** argv)
         : arguments_(argv + std::min(argc, 1), argv + argc),
-          automation_(std::find(arguments_.begin(), arguments_.end(), kAutomationFlag) !=
-                      arguments_.end()) {}
+          automation_(automation_requested(arguments_)) {}
 
     int run(char* program);
 
@@ -81,13 +81,15 @@ class Application {
     bool forwarded_to_running_instance(GtkApplication* app, char* program);
     void on_ready();
     void on_open(GFile** files, int count);
+    void on_dropped(const std::vector<std::string>& uris);
+    void show_document(const std::string& path);
     void on_shutdown();
     void save_state();
     void fail(const char* what, const std::string& reason);
     MainWindow* window() const { return window_ && window_->window() ? window_.get() : nullptr; }
     WebKitWebView* view() const { return window() ? window_->view() : nullptr; }
 
-    const std::vector<std::string> arguments_;
+    const std::vector<std::string> arguments_;  // the launch's file arguments
     const bool automation_;
 
     // The host's facilities and shared state, created in this order.
@@ -103,13 +105,18 @@ class Application {
     PageEvents page_events_{[this] { return view(); }};
     EventHub events_{page_events_};
     GioFileMonitor file_monitor_;
+    RecentDocuments recent_documents_;
     // The shown document is the one the page read last; the page reloads it when it changes.
     LiveReload live_reload_{file_monitor_, timers_, [this](const std::string& path) {
                                 events_.emit("file-changed", Json(path));
                             }};
     BridgeRouter router_{BridgeServices{
         CommandContext{arguments_, opened_file_, window_proxy_,
-                       [this](const std::string& path) { live_reload_.document_read(path); }},
+                       [this](const std::string& path) {
+                           live_reload_.document_read(path);
+                           recent_documents_.document_shown(path);
+                       },
+                       [this](const std::string& path) { return link_opener_.reveal(path); }},
         dialogs_, link_opener_, events_, settings_store_}};
 
     AssetTable assets_{embedded_page_assets()};
@@ -134,10 +141,7 @@ GObjectPtr<GtkApplication> Application::create_application(bool unique) const {
 // through GApplication's own command line handling, and stop here.
 bool Application::forwarded_to_running_instance(GtkApplication* app, char* program) {
     if (!g_application_get_is_remote(G_APPLICATION(app))) return false;
-    std::vector<std::string> files;
-    for (const std::string& argument : arguments_) {
-        if (auto file = launch_file_of(argument)) files.push_back(std::move(*file));
-    }
+    std::vector<std::string> files = plan_launch(arguments_).files;
     // "--" keeps file names that start with "-" from being read as options.
     std::vector<char*> forwarded = {program, const_cast<char*>("--")};
     for (std::string& file : files) forwarded.push_back(file.data());
@@ -217,6 +221,10 @@ void Application::on_ready() {
                        std::move(reply));
     };
     hooks.on_page_loading = [this] { events_.clear(); };
+    hooks.on_history_button = [this](bool back) {
+        forward_menu_event(events_, back ? "go-back" : "go-forward");
+    };
+    hooks.on_dropped = [this](const std::vector<std::string>& uris) { on_dropped(uris); };
     window_ = std::make_unique<MainWindow>(app_.get(), context_.get(), automation_, printer_,
                                            link_opener_, std::move(hooks));
     trace_startup("window-built");
@@ -233,6 +241,8 @@ void Application::on_ready() {
         build_menu_bar([this](const std::string& id) { forward_menu_event(events_, id); },
                        MenuBarTarget{[this] { return view(); },
                                      [this] { return window() ? window()->window() : nullptr; }},
+                       RecentMenu{[this] { return recent_documents_.documents(); },
+                                  [this](const std::string& path) { show_document(path); }},
                        window_->accelerators());
     if (!menu.widget) {
         fail("setting up", menu.error);
@@ -253,6 +263,22 @@ void Application::on_open(GFile** files, int count) {
     opened_file_.replace(*path);
     events_.emit("open-file", Json(*path));
     if (window()) gtk_window_present(window()->window());
+}
+
+// A document chosen in the window (a recent one, a drop) reaches the page the way a
+// handed-over one does.
+void Application::show_document(const std::string& path) {
+    events_.emit("open-file", Json(path));
+}
+
+void Application::on_dropped(const std::vector<std::string>& uris) {
+    const DropVerdict verdict = decide_drop(uris, probe_disk);
+    if (!verdict.act) return;
+    if (verdict.target.action == TargetAction::show) {
+        show_document(verdict.target.path);
+    } else {
+        events_.emit("notice", target_json(verdict.target));
+    }
 }
 
 void Application::on_shutdown() {

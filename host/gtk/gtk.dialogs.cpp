@@ -12,6 +12,11 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
         GtkFileFilter* filter = gtk_file_filter_new();  // floating; the chooser takes it
         gtk_file_filter_set_name(filter, wanted.name.c_str());
         for (const std::string& extension : wanted.extensions) {
+            // "*" stands for every file, whatever its name.
+            if (extension == "*") {
+                gtk_file_filter_add_pattern(filter, "*");
+                continue;
+            }
             gtk_file_filter_add_pattern(filter, ("*." + extension).c_str());
             // Patterns are case-sensitive; accept the upper-case spelling too.
             GCharPtr upper(g_ascii_strup(extension.c_str(), -1));

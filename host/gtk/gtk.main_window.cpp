@@ -90,9 +90,22 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
     webkit_settings_set_zoom_text_only(settings, FALSE);
-    // Files dropped on the window stay with the window: the webview is no drop target.
+    // Files dropped on the window go to the window, not to the page: the webview is no drop
+    // target, the window takes file lists only.
     gtk_drag_dest_unset(GTK_WIDGET(view_));
     gtk_box_pack_end(GTK_BOX(box_), GTK_WIDGET(view_), TRUE, TRUE, 0);
+    accept_dropped_files();
+    // The mouse's back and forward buttons (8 and 9 in X11's numbering) walk the history.
+    g_signal_connect(view_, "button-press-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventButton* event, MainWindow* self) -> gboolean {
+                         if (event->type != GDK_BUTTON_PRESS) return FALSE;
+                         if (event->button != 8 && event->button != 9) return FALSE;
+                         if (self->hooks_.on_history_button) {
+                             self->hooks_.on_history_button(event->button == 8);
+                         }
+                         return TRUE;
+                     }),
+                     this);
 
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
     // Closing from the page (or from the automation driver) closes the window, through its
@@ -175,6 +188,21 @@ void MainWindow::on_script_message(JSCValue* value, WebKitScriptMessageReply* re
 void MainWindow::load_page() {
     host_request_ = std::string(kAppEntryUrl);
     webkit_web_view_load_uri(view_, host_request_.c_str());
+}
+
+void MainWindow::accept_dropped_files() {
+    static const GtkTargetEntry kFileList[] = {
+        {const_cast<char*>("text/uri-list"), GTK_TARGET_OTHER_APP, 0}};
+    gtk_drag_dest_set(GTK_WIDGET(window_), GTK_DEST_DEFAULT_ALL, kFileList, 1, GDK_ACTION_COPY);
+    g_signal_connect(window_, "drag-data-received",
+                     G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data,
+                                    guint, guint, MainWindow* self) {
+                         GStrvPtr uris(gtk_selection_data_get_uris(data));
+                         std::vector<std::string> list;
+                         for (char** uri = uris.get(); uri && *uri; ++uri) list.emplace_back(*uri);
+                         if (self->hooks_.on_dropped) self->hooks_.on_dropped(list);
+                     }),
+                     this);
 }
 
 void MainWindow::install_menu_bar(GtkWidget* menu_bar) {

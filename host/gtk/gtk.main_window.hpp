@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/core/answer.hpp"
 #include "host/core/facilities.hpp"
@@ -22,6 +23,10 @@ class MainWindow final : public ShellWindow {
         // A new page document starts loading: listeners of the old one are gone.
         std::function<void()> on_page_loading;
         std::function<void()> on_destroyed;
+        // The mouse's back (true) or forward (false) button was pressed over the page.
+        std::function<void(bool back)> on_history_button;
+        // Files or addresses were dropped on the window: its text/uri-list, in order.
+        std::function<void(const std::vector<std::string>& uris)> on_dropped;
     };
 
     // Creates the window from the configuration and starts loading the page at once; the
@@ -52,6 +57,7 @@ class MainWindow final : public ShellWindow {
     // Loads the page; the only main-frame load the navigation policy lets through.
     void load_page();
     void on_script_message(JSCValue* value, WebKitScriptMessageReply* reply);
+    void accept_dropped_files();
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, MainWindow* self);
 

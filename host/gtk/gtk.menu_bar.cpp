@@ -16,6 +16,8 @@ namespace {
 struct MenuState {
     std::function<void(const std::string&)> on_custom_item;
     MenuBarTarget target;
+    RecentMenu recent;
+    GtkWidget* recent_menu = nullptr;  // owned by its item
 };
 
 struct EditingItem {
@@ -105,16 +107,56 @@ GtkWidget* custom_item(const CustomItem& item, MenuState* state) {
     return widget;
 }
 
+// Each document's item shows its file name, its path as the tooltip.
+void fill_recent_menu(MenuState* state) {
+    if (!state->recent_menu) return;
+    GtkContainer* menu = GTK_CONTAINER(state->recent_menu);
+    GListPtr children(gtk_container_get_children(menu));
+    for (GList* child = children.get(); child; child = child->next) {
+        gtk_widget_destroy(GTK_WIDGET(child->data));
+    }
+    const std::vector<std::string> paths = state->recent.documents ? state->recent.documents()
+                                                                   : std::vector<std::string>{};
+    if (paths.empty()) {
+        GtkWidget* none = gtk_menu_item_new_with_label("Žádné nedávné dokumenty");
+        gtk_widget_set_sensitive(none, FALSE);
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), none);
+    }
+    for (const std::string& path : paths) {
+        g_autofree char* name = g_path_get_basename(path.c_str());
+        GtkWidget* item = gtk_menu_item_new_with_label(name);
+        gtk_widget_set_tooltip_text(item, path.c_str());
+        g_object_set_data_full(G_OBJECT(item), "ov-recent-path", g_strdup(path.c_str()), g_free);
+        g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem* self, MenuState* menu_state) {
+                             const auto* chosen = static_cast<const char*>(
+                                 g_object_get_data(G_OBJECT(self), "ov-recent-path"));
+                             if (chosen && menu_state->recent.open) menu_state->recent.open(chosen);
+                         }),
+                         state);
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    }
+    gtk_widget_show_all(state->recent_menu);
+}
+
+GtkWidget* recent_item(const RecentDocumentsMenu& entry, MenuState* state) {
+    GtkWidget* widget = gtk_menu_item_new_with_label(std::string(entry.title).c_str());
+    state->recent_menu = gtk_menu_new();
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), state->recent_menu);
+    fill_recent_menu(state);
+    return widget;
+}
+
 }  // namespace
 
 MenuBarResult build_menu_bar(std::function<void(const std::string&)> on_custom_item,
-                             MenuBarTarget target, GtkAccelGroup* accelerators) {
+                             MenuBarTarget target, RecentMenu recent, GtkAccelGroup* accelerators) {
     const std::vector<Submenu> model = build_menu_model();
     if (model.empty()) return {nullptr, "the menu has no submenus"};
 
     GtkWidget* bar = gtk_menu_bar_new();
     auto owned_state =
-        std::make_unique<MenuState>(MenuState{std::move(on_custom_item), std::move(target)});
+        std::make_unique<MenuState>(MenuState{std::move(on_custom_item), std::move(target),
+                                              std::move(recent)});
     MenuState* state = owned_state.get();
     g_object_set_data_full(G_OBJECT(bar), "ov-menu-state", owned_state.release(),
                            delete_owned<MenuState>);
@@ -130,6 +172,12 @@ MenuBarResult build_menu_bar(std::function<void(const std::string&)> on_custom_i
                     if constexpr (std::is_same_v<T, CustomItem>) return custom_item(value, state);
                     if constexpr (std::is_same_v<T, StandardItem>) {
                         return standard_item(value, state, accelerators);
+                    }
+                    if constexpr (std::is_same_v<T, RecentDocumentsMenu>) {
+                        // Read anew whenever the menu that holds it opens.
+                        g_signal_connect_swapped(title, "select", G_CALLBACK(fill_recent_menu),
+                                                 state);
+                        return recent_item(value, state);
                     }
                     return gtk_separator_menu_item_new();
                 },

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ov::gtk {
 
@@ -12,6 +13,13 @@ namespace ov::gtk {
 struct MenuBarTarget {
     std::function<WebKitWebView*()> view;  // editing items (Undo ... Select All)
     std::function<GtkWindow*()> window;    // About and Quit
+};
+
+// What the recent documents submenu lists (read each time the menu opens) and what
+// choosing one does.
+struct RecentMenu {
+    std::function<std::vector<std::string>()> documents;
+    std::function<void(const std::string& path)> open;
 };
 
 struct MenuBarResult {
@@ -22,6 +30,6 @@ struct MenuBarResult {
 // Builds the menu bar; `on_custom_item` gets the identifier of every chosen custom item.
 // The editing items' shortcuts are added to `accelerators`.
 MenuBarResult build_menu_bar(std::function<void(const std::string&)> on_custom_item,
-                             MenuBarTarget target, GtkAccelGroup* accelerators);
+                             MenuBarTarget target, RecentMenu recent, GtkAccelGroup* accelerators);
 
 }  // namespace ov::gtk

@@ -26,11 +26,18 @@ inline void free_string_list(GSList* list) {
     g_slist_free_full(list, g_free);
 }
 
+inline void free_recent_list(GList* list) {
+    g_list_free_full(list, reinterpret_cast<GDestroyNotify>(gtk_recent_info_unref));
+}
+
 using GCharPtr = Owned<char, g_free>;
+using GStrvPtr = Owned<char*, g_strfreev>;
 using GErrorPtr = Owned<GError, g_error_free>;
 using GVariantPtr = Owned<GVariant, g_variant_unref>;
 using GBytesPtr = Owned<GBytes, g_bytes_unref>;
 using GStringListPtr = Owned<GSList, free_string_list>;  // a GSList of g_free'd strings
+using GListPtr = Owned<GList, g_list_free>;                // a GList of borrowed pointers
+using RecentListPtr = Owned<GList, free_recent_list>;      // a GList of GtkRecentInfo
 using GtkPaperSizePtr = Owned<GtkPaperSize, gtk_paper_size_free>;
 using SoupHeadersPtr = Owned<SoupMessageHeaders, soup_message_headers_unref>;
 using UserScriptPtr = Owned<WebKitUserScript, webkit_user_script_unref>;

@@ -1,7 +1,7 @@
 #include "host/gtk/gtk.pdf_export.hpp"
 
 #include <glib/gstdio.h>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,16 +20,13 @@ struct TempFile {
     Error error;       // otherwise why not
 };
 
-// A private (0600) temporary file beside `path`, given the permissions of a new file, since
-// it becomes the exported document.
+// A temporary file beside `path`, created with the permissions of a new file (0666 less the
+// umask, applied by the system), since it becomes the exported document.
 TempFile make_temp_file(const std::string& path) {
     const GCharPtr folder(g_path_get_dirname(path.c_str()));
     std::string temp = std::string(folder.get()) + "/.ov-md-viewer-export-XXXXXX.pdf";
-    const int fd = g_mkstemp(temp.data());
+    const int fd = g_mkstemp_full(temp.data(), O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) return {{}, os_error(path, errno)};
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
     close(fd);
     return {std::move(temp), {}};
 }

@@ -5,12 +5,16 @@
 namespace ov {
 
 // Labels: text, U+2003 EM SPACE, hint. In hints \u2318 is the command key, \u21E7 shift,
-// \u2212 the minus sign; \u2026 is the ellipsis of items that open a dialog.
+// \u2212 the minus sign, \u2190 and \u2192 the arrows; \u2026 is the ellipsis of items that
+// open a dialog.
 std::vector<Submenu> build_menu_model() {
     return {
         {"ov-md-viewer", {StandardItem::about, Separator{}, StandardItem::quit}},
         {"Soubor",
          {
+             CustomItem{"open", "Otevřít\u2026\u2003\u2318O"},
+             RecentDocumentsMenu{"Otevřít nedávné"},
+             Separator{},
              CustomItem{"reload", "Znovu načíst\u2003F5, \u2318R"},
              Separator{},
              CustomItem{"print", "Tisk\u2026\u2003\u2318P"},
@@ -38,6 +42,11 @@ std::vector<Submenu> build_menu_model() {
              CustomItem{"zoom-in", "Zvětšit\u2003\u2318+"},
              CustomItem{"zoom-out", "Zmenšit\u2003\u2318\u2212"},
              CustomItem{"zoom-reset", "Skutečná velikost\u2003\u23180"},
+         }},
+        {"Přejít",
+         {
+             CustomItem{"go-back", "Zpět\u2003Alt+\u2190"},
+             CustomItem{"go-forward", "Vpřed\u2003Alt+\u2192"},
          }},
     };
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The native menu bar as data: submenus with custom items, the platform's standard items
-// and separators. The shell renders it once at start-up; choosing a custom item sends its
+// The native menu bar as data: submenus with custom items, the platform's standard items,
+// separators and the recent documents. The shell renders it once at start-up; choosing a custom item sends its
 // identifier to the page as "menu-action". Shortcut hints are part of the labels only: the
 // page handles the keys itself, so no item carries an accelerator.
 #include <string_view>
@@ -21,7 +21,13 @@ struct CustomItem {
     std::string_view label;  // text, U+2003 EM SPACE, shortcut hint
 };
 
-using MenuEntry = std::variant<CustomItem, StandardItem, Separator>;
+// A submenu of the recently shown documents; the shell fills it from the desktop's list
+// each time the menu opens. Choosing one shows it, as if it were handed over.
+struct RecentDocumentsMenu {
+    std::string_view title;
+};
+
+using MenuEntry = std::variant<CustomItem, StandardItem, Separator, RecentDocumentsMenu>;
 
 struct Submenu {
     std::string_view title;

@@ -10,8 +10,9 @@
 namespace ov {
 
 // The commands: no grant needed, but they serve only the application's own page.
-inline constexpr std::array<std::string_view, 5> kCommandNames = {
-    "get_cli_file", "read_md_file", "read_file_base64", "print_page", "export_pdf"};
+inline constexpr std::array<std::string_view, 6> kCommandNames = {
+    "get_cli_file", "read_md_file",  "read_file_base64",
+    "print_page",   "export_pdf",    "follow_link"};
 
 struct FamilyGrant {
     std::string_view family;

@@ -8,6 +8,7 @@ import { closeSearchBar, gotoMatch, isSearchOpen, openSearchBar } from './search
 import { toggleToc } from './toc.js';
 import { setZoom, toggleDarkMode } from './appearance.js';
 import { exportPdf, print } from './printing.js';
+import { chooseDocument, goBack, goForward, shownPath } from './navigation.js';
 
 let reloads = 0;
 let heldOffset = null;
@@ -19,11 +20,12 @@ let heldOffset = null;
  * on a half-rendered document), and only the load that finishes as the newest scrolls.
  */
 async function reload() {
-  if (state.currentFile === null) return;
+  const path = shownPath();
+  if (path === null) return;
   const reload = ++reloads;
   heldOffset ??= window.scrollY;
   const offset = heldOffset;
-  const shown = await loadFile(state.currentFile);
+  const shown = await loadFile(path);
   if (reload === reloads) heldOffset = null;
   if (shown) window.scrollTo(0, offset);
 }
@@ -52,6 +54,9 @@ export const actions = {
   zoomReset: () => setZoom(1.0),
   print,
   exportPdf,
+  openDocument: chooseDocument,
+  goBack,
+  goForward,
 };
 
 /** Menu item ids sent by the native menu and the action each runs. */
@@ -67,6 +72,9 @@ export const menuActions = {
   'zoom-in': 'zoomIn',
   'zoom-out': 'zoomOut',
   'zoom-reset': 'zoomReset',
+  open: 'openDocument',
+  'go-back': 'goBack',
+  'go-forward': 'goForward',
 };
 
 /** The action name for a menu item id, or null for an id the page does not know. */

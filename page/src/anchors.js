@@ -58,6 +58,13 @@ function hasNativeTarget(fragment) {
   return [...pageBody.querySelectorAll('a[name]')].some((anchor) => anchor.getAttribute('name') === fragment);
 }
 
+/** The heading the fragment names by its slug, or null. */
+function headingBySlug(fragment) {
+  const headings = byId('content').querySelectorAll('h1, h2, h3, h4, h5, h6');
+  const index = slugIndex(headingSlugs(Array.from(headings, (heading) => heading.textContent)), fragment);
+  return index >= 0 ? headings[index] : null;
+}
+
 // Footnote references and their notes link to each other by these ids.
 const FOOTNOTE_TARGET = /^footnote-/;
 
@@ -83,11 +90,29 @@ function followHash() {
     if (layOutWholeContent()) byId(fragment)?.scrollIntoView();
     return;
   }
-  const headings = byId('content').querySelectorAll('h1, h2, h3, h4, h5, h6');
-  const index = slugIndex(headingSlugs(Array.from(headings, (heading) => heading.textContent)), fragment);
+  const heading = headingBySlug(fragment);
   // A missing anchor leaves the scroll where it is.
-  if (index >= 0) scrollToHeadingElement(headings[index]);
+  if (heading) scrollToHeadingElement(heading);
   forgetFragment();
+}
+
+/**
+ * Scrolls to the place a fragment of another document's link names, once that document
+ * is shown: the element with the id or the anchor of that name, else the heading whose
+ * slug it is. Answers whether there was such a place.
+ */
+export function scrollToFragment(fragment) {
+  if (hasNativeTarget(fragment)) {
+    layOutWholeContent();
+    const target =
+      byId(fragment) ??
+      [...pageBody.querySelectorAll('a[name]')].find((anchor) => anchor.getAttribute('name') === fragment);
+    target?.scrollIntoView();
+    return Boolean(target);
+  }
+  const heading = headingBySlug(fragment);
+  if (heading) scrollToHeadingElement(heading);
+  return heading !== null;
 }
 
 const addWindowListener =

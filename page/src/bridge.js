@@ -29,6 +29,10 @@ export function saveDialog(options) {
   return host ? host.dialog.save(options) : Promise.reject(NO_BRIDGE);
 }
 
+export function openDialog(options) {
+  return host ? host.dialog.open(options) : Promise.reject(NO_BRIDGE);
+}
+
 export function messageDialog(message, options) {
   return host ? host.dialog.message(message, options) : Promise.reject(NO_BRIDGE);
 }

@@ -1,14 +1,12 @@
 // Converts Markdown to HTML away from the page's thread, so that a document the converter
 // needs long for never stops the window from answering. Loaded as /convert-worker.js;
-// the same library and rule changes as the page's own copy give the same HTML.
+// set up as the page's own copy, it gives the same HTML.
 
-import { anchorBlockRules } from './anchored-rules.js';
-import { useGithubExtensions } from './github-extensions.js';
+import { setUpMarked } from './marked-setup.js';
 import { convertInParts } from './parts.js';
 
 importScripts('lib/marked.min.js');
-anchorBlockRules(self.marked);
-useGithubExtensions(self.marked);
+setUpMarked(self.marked);
 
 self.onmessage = ({ data: { text } }) => {
   try {
@@ -17,3 +15,4 @@ self.onmessage = ({ data: { text } }) => {
     self.postMessage({ error: error && error.message !== undefined ? error.message : String(error) });
   }
 };
+self.postMessage({ ready: true });

@@ -5,7 +5,7 @@
 
 import { showRelativeImages } from './images.js';
 import { paintedFrame } from './frames.js';
-import { convertMarkdown } from './limits.js';
+import { convertMarkdown } from './convert.js';
 import { showConverted } from './insert-bounded.js';
 
 // Shorter documents convert and lay out quickly enough to be shown whole at once.

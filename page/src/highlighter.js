@@ -1,10 +1,32 @@
-// The syntax highlighter and its Delphi grammar, loaded for the first document with code
-// blocks once its text is on screen: about 120 KB of script that used to be parsed and run
-// before the page's first paint, and that a document without code never needs.
+// Highlighting of the code blocks, after the text is on screen. The highlighter runs in a
+// worker (highlight-worker.js), started for the first document with code, one block at a
+// time with a budget each: a block the highlighter needs too long for (guessing the
+// language of a big block can take minutes) stays plain, as a block in an unknown language
+// does, and the others go on. The page only puts the answers in place, in slices, so that
+// it paints and answers input meanwhile. Where the worker cannot load, the page loads the
+// highlighter itself and highlights on its own thread.
 
 import { createElement, pageRoot } from './dom.js';
+import { paintedFrame } from './frames.js';
+import { pagePlacer, viewOnPage } from './page-rects.js';
+import { HIGHLIGHT_BLOCK_BUDGET_MS } from './limits.js';
+import { budgetTimer } from './budget-timer.js';
+import { NOT_LOADED, startPageWorker } from './page-worker.js';
 
+const WORKER_URL = 'highlight-worker.js';
 const SOURCES = ['lib/highlight.min.js', 'lib/delphi.min.js'];
+
+// Work on the page between two chances for it to paint and answer input: at least the
+// shortest slice, longer when the page takes long to lay out in between (a long
+// document), so that the layouts cost at most half as much as the work.
+const HIGHLIGHT_SLICE_MS = 40;
+const LONGEST_HIGHLIGHT_SLICE_MS = 200;
+
+/** The next slice's length after a pause of `pauseMs` between two slices. */
+function highlightSliceMs(pauseMs) {
+  return Math.min(LONGEST_HIGHLIGHT_SLICE_MS, Math.max(HIGHLIGHT_SLICE_MS, 2 * pauseMs));
+}
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 let loading = null;
 
@@ -15,10 +37,10 @@ function loadedHighlighter() {
 }
 
 /**
- * Loads the highlighter and then its grammar (inserted scripts that are not async run in
- * insertion order); settles with the highlighter, or null if it failed to load.
+ * Loads the highlighter into the page and then its grammar (inserted scripts that are not
+ * async run in insertion order); settles with the highlighter, or null if it failed to load.
  */
-export function highlighter() {
+function pageHighlighter() {
   loading ??= new Promise((resolve) => {
     const done = () => resolve(loadedHighlighter());
     const scripts = SOURCES.map((source) => {
@@ -35,4 +57,202 @@ export function highlighter() {
     pageRoot.firstElementChild.append(...scripts);
   });
   return loading;
+}
+
+/**
+ * Code blocks in view first, the rest in document order; every block is highlighted
+ * once, as a whole, so the outcome does not depend on the order. Layout is read once,
+ * after the text has been painted, when it is already up to date.
+ */
+function inViewFirst(container, blocks) {
+  const placed = pagePlacer(container);
+  const view = viewOnPage();
+  const inView = [];
+  const below = [];
+  for (const block of blocks) {
+    const { top, bottom } = placed(block.getBoundingClientRect());
+    (bottom >= view.top && top <= view.bottom ? inView : below).push(block);
+  }
+  return inView.concat(below);
+}
+
+/** Does to the block what the highlighter did to its stand-in (highlight-worker.js). */
+function applyHighlighted(code, { html, classes }) {
+  if (code.dataset.highlighted) return;
+  code.innerHTML = html;
+  code.dataset.highlighted = 'yes';
+  for (const name of classes) code.classList.add(name);
+}
+
+// A started worker no render is using, or null.
+let spare = null;
+
+/**
+ * Starts the worker when the converted HTML has code in it, so that the highlighter
+ * loads while the page inserts and lays out the text.
+ */
+export function prepareHighlighter(parts) {
+  if (spare === null && parts.some((part) => part.includes('<pre><code'))) spare = startPageWorker(WORKER_URL);
+}
+
+/**
+ * The blocks' highlighting from workers, as a queue the page takes from: next() settles
+ * with [block, answer] (answer null: leave it plain), or null once every block is
+ * answered, or { onPage: blocks } with the blocks left when no worker can load.
+ * A block that misses its budget is answered null and the rest go to a new worker.
+ */
+function workerAnswers(blocks) {
+  const answers = [];
+  let waiting = null;
+  let settled = false;
+  let next = 0;
+  let worker = null;
+  let cancel = () => {};
+
+  const push = (entry) => {
+    answers.push(entry);
+    if (waiting) {
+      const wake = waiting;
+      waiting = null;
+      wake();
+    }
+  };
+  const end = (entry) => {
+    settled = true;
+    push(entry);
+  };
+  const release = (reusable) => {
+    cancel();
+    worker.listen(null);
+    if (reusable && spare === null) spare = worker;
+    else worker.stop();
+    worker = null;
+  };
+  const watch = () => {
+    cancel();
+    cancel = budgetTimer(HIGHLIGHT_BLOCK_BUDGET_MS, () => {
+      console.error(`Highlighting a block took over ${HIGHLIGHT_BLOCK_BUDGET_MS} ms: it stays plain.`);
+      skip();
+    });
+  };
+  // The block in work is left plain; the worker is stopped and the rest go to a new one.
+  const skip = () => {
+    release(false);
+    push([blocks[next++], null]);
+    start();
+  };
+  const start = () => {
+    if (next === blocks.length) {
+      end(null);
+      return;
+    }
+    worker = spare ?? startPageWorker(WORKER_URL);
+    spare = null;
+    if (worker === null) {
+      end({ onPage: blocks.slice(next) });
+      return;
+    }
+    worker.listen({
+      answer: ({ highlighted }) => {
+        push([blocks[next++], highlighted]);
+        if (next === blocks.length) {
+          release(true);
+          end(null);
+        } else {
+          watch();
+        }
+      },
+      fail: (reason) => {
+        if (reason !== NOT_LOADED) {
+          skip();
+          return;
+        }
+        release(false);
+        end({ onPage: blocks.slice(next) });
+      },
+    });
+    worker.post({
+      blocks: blocks.slice(next).map((code) => ({
+        className: code.className,
+        parentClassName: code.parentNode ? code.parentNode.className : '',
+        text: code.textContent,
+      })),
+    });
+    watch();
+  };
+  start();
+
+  return {
+    async next() {
+      while (answers.length === 0) await new Promise((resolve) => (waiting = resolve));
+      return answers.shift();
+    },
+    stop() {
+      if (worker !== null && !settled) release(false);
+    },
+  };
+}
+
+/**
+ * Highlights the code after the text is on screen, in slices so that the page paints and
+ * answers input meanwhile. Reports false once the content has been taken over.
+ */
+export async function highlightCode(container, blocks, stillShown, onHighlighted) {
+  if (blocks.length === 0) return true;
+  await paintedFrame();
+  if (!stillShown()) return false;
+  const answers = workerAnswers(inViewFirst(container, blocks));
+  const start = performance.now();
+  let working = 0;
+  let sliceMs = HIGHLIGHT_SLICE_MS;
+  let sliceEnd = start + sliceMs;
+  try {
+    for (;;) {
+      const asked = performance.now();
+      const entry = await answers.next();
+      if (!stillShown()) return false;
+      if (entry === null) break;
+      // A wait for the worker gave the page its chance to paint: a new slice starts.
+      if (performance.now() - asked > 1) sliceEnd = performance.now() + sliceMs;
+      if (entry.onPage) return await highlightOnPage(entry.onPage, stillShown, onHighlighted);
+      if (performance.now() > sliceEnd) {
+        const pause = performance.now();
+        await nextTask();
+        if (!stillShown()) return false;
+        const now = performance.now();
+        sliceMs = highlightSliceMs(now - pause);
+        sliceEnd = now + sliceMs;
+      }
+      const [code, highlighted] = entry;
+      const before = performance.now();
+      if (highlighted !== null) applyHighlighted(code, highlighted);
+      working += performance.now() - before;
+      onHighlighted();
+    }
+  } finally {
+    answers.stop();
+  }
+  // The page's own share of the step, for benchmarks (the rest is layout and painting).
+  performance.measure('ov-render:highlight-work', { start, duration: working });
+  return true;
+}
+
+/** The blocks highlighted on the page's own thread, in slices. */
+async function highlightOnPage(blocks, stillShown, onHighlighted) {
+  const hljs = await pageHighlighter();
+  if (!stillShown()) return false;
+  if (!hljs) return true;
+  let sliceEnd = performance.now() + HIGHLIGHT_SLICE_MS;
+  for (const code of blocks) {
+    if (performance.now() > sliceEnd) {
+      const pause = performance.now();
+      await nextTask();
+      if (!stillShown()) return false;
+      const now = performance.now();
+      sliceEnd = now + highlightSliceMs(now - pause);
+    }
+    hljs.highlightElement(code);
+    onHighlighted();
+  }
+  return true;
 }

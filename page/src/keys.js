@@ -12,11 +12,12 @@ const PLAIN_SHORTCUTS = {
   d: 'toggleDarkMode',
   t: 'toggleToc',
   r: 'reload',
+  o: 'openDocument',
 };
 
 /**
  * The action that a key press starts, or null to leave the key alone.
- * Takes an event-like object {key, ctrlKey, metaKey, shiftKey}.
+ * Takes an event-like object {key, ctrlKey, metaKey, shiftKey, altKey}.
  */
 export function keyAction(event, isMac) {
   const { key, shiftKey } = event;
@@ -25,6 +26,11 @@ export function keyAction(event, isMac) {
   if (key === 'Escape') return 'escape';
   if (key === 'F5') return 'reload';
   if (key === 'F3') return shiftKey ? 'searchPrev' : 'searchNext';
+  // Alt with an arrow alone, as browsers have it: with Control or Shift held it is no Back.
+  if (event.altKey && !modifier && !shiftKey && !event.metaKey) {
+    if (key === 'ArrowLeft') return 'goBack';
+    if (key === 'ArrowRight') return 'goForward';
+  }
   if (!modifier) return null;
 
   const lower = key.length === 1 ? key.toLowerCase() : '';

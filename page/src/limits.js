@@ -2,18 +2,18 @@
 // - a line that opens more than MAX_LINE_MARKERS block quotes and list items at once
 //   ("- - - … item", "> > > … quote") keeps only the first MAX_LINE_MARKERS of them: the
 //   converter's work grows with the square of that nesting, and overflows its stack;
-// - a text above PAGE_CONVERT_CHARS converts in a worker; one that has not finished
-//   within its budget (10 s, and 1 s more per MiB of text: ordinary text converts at
-//   about 0.5 s per MiB) is stopped and the render fails with tooComplexText() (where
-//   workers cannot start, the page converts on its own thread, unbounded, as before);
+// - every text converts in a worker (convert.js); one that has not finished within its
+//   budget (10 s, and 1 s more per MiB of text: ordinary text converts at about 0.5 s per
+//   MiB) is stopped and the render fails with tooComplexText() (only where the worker
+//   cannot load at all does the page convert on its own thread);
+// - every code block is highlighted in a worker (highlighter.js); one that takes longer
+//   than HIGHLIGHT_BLOCK_BUDGET_MS stays plain;
 // - an element MAX_DEPTH levels deep inside the content keeps, in place of its subtree,
 //   the subtree's text: deeper levels show flat. Layout cost grows steeply with depth;
 // - a long text converts in parts (parts.js), inserted a piece per frame (insert-bounded.js).
 // Ordinary documents stay far below these limits and are converted and inserted exactly
 // as before. Too large to show at all: documents above 16 MiB, which the host refuses
 // when read; images above 8 MiB the host does not inline.
-
-import { convertInParts } from './parts.js';
 
 const BASE_BUDGET_MS = 10000;
 const BUDGET_MS_PER_MIB = 1000;
@@ -27,14 +27,9 @@ export const tooComplexText = (budgetMs) =>
 export const MAX_DEPTH = 64;
 export const MAX_LINE_MARKERS = 32;
 
-const WORKER_URL = 'convert-worker.js';
-// Short texts convert on the page, at once, as they always did: starting a worker would
-// cost more than their conversion, and delay every ordinary render.
-const PAGE_CONVERT_CHARS = 16 * 1024;
-
-function convertOnPage(text) {
-  return convertInParts(globalThis.marked, text);
-}
+// Longest time the highlighter may take for one code block; a block that takes longer
+// stays plain, as a block in a language the highlighter does not know.
+export const HIGHLIGHT_BLOCK_BUDGET_MS = 2000;
 
 const isDigit = (c) => c >= '0' && c <= '9';
 
@@ -86,39 +81,6 @@ export function limitLineNesting(text) {
     start = end + 1;
   }
   return result === null ? text : result + text.slice(copied);
-}
-
-/** Markdown text to HTML parts (parts.js), off the page's thread and within the time budget. */
-export function convertMarkdown(markdown) {
-  const text = limitLineNesting(markdown);
-  if (text.length <= PAGE_CONVERT_CHARS || typeof Worker !== 'function') return Promise.resolve(convertOnPage(text));
-  return new Promise((resolve, reject) => {
-    let worker;
-    try {
-      worker = new Worker(WORKER_URL);
-    } catch {
-      resolve(convertOnPage(text));
-      return;
-    }
-    let started = false;
-    const finish = (settle) => {
-      clearTimeout(timer);
-      worker.terminate();
-      settle();
-    };
-    const budget = convertBudgetMs(text);
-    const timer = setTimeout(() => finish(() => reject(new Error(tooComplexText(budget)))), budget);
-    worker.onmessage = ({ data }) => {
-      started = true;
-      finish(() => (data.error !== undefined ? reject(new Error(data.error)) : resolve(data.parts)));
-    };
-    // A worker that fails to load reports an error before any answer: convert here instead.
-    worker.onerror = (event) => {
-      event.preventDefault();
-      if (!started) finish(() => resolve(convertOnPage(text)));
-    };
-    worker.postMessage({ text });
-  });
 }
 
 const VOID_ELEMENTS = new Set([

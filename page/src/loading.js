@@ -10,7 +10,7 @@ export const APP_TITLE = 'Markdown Viewer';
 
 export const NO_FILE_HEADING = 'Markdown Viewer';
 export const NO_FILE_TEXT =
-  'Žádný soubor — otevřete .md soubor jako argument příkazové řádky nebo double-clickem ve Finderu.';
+  'Žádný soubor — otevřete .md soubor jako argument příkazové řádky nebo ve správci souborů (dvojklikem nebo volbou „Otevřít pomocí“).';
 export const LOAD_FAILED_HEADING = 'Soubor nelze načíst';
 
 /** Title while a document is shown: its file name, an em dash, the application's name. */
@@ -50,9 +50,10 @@ export function readDocument(path) {
  * Loads overlap (a reload, a file opened meanwhile): the one started last wins, and an
  * older one stops at its next wait, so a late answer never replaces a newer document.
  * The text may already be on its way (readDocument). Answers whether this load showed
- * its document and is still the newest.
+ * its document and is still the newest. `onText` runs once the text is there and this load
+ * is the newest, just before the render replaces the content.
  */
-export async function loadFile(path, reading = readDocument(path)) {
+export async function loadFile(path, reading = readDocument(path), { onText } = {}) {
   const load = ++loads;
   const latest = () => load === loads;
   try {
@@ -64,6 +65,7 @@ export async function loadFile(path, reading = readDocument(path)) {
     setDocumentTitle(title);
     if (appWindow) await appWindow.setTitle(title);
     if (!latest()) return false;
+    onText?.();
     await renderMarkdown({ text, path });
     return latest();
   } catch (error) {

@@ -6,8 +6,11 @@ import { invoke, listen } from './bridge.js';
 import { addDocumentListener, byId } from './dom.js';
 import { menuAction, runAction } from './actions.js';
 import { handleKeyDown } from './keys.js';
-import { loadFile, readDocument, showNoFileMessage } from './loading.js';
+import { readDocument, showNoFileMessage } from './loading.js';
+import { followLink, hostNotice, openDocument } from './navigation.js';
+import { followLocalLinks } from './links.js';
 import { onRendered } from './render.js';
+import { prepareConverter } from './convert.js';
 import { initSettings } from './settings.js';
 import { applyTheme, applyZoom } from './appearance.js';
 import { applyToc, buildToc, initTocResizer } from './toc.js';
@@ -59,18 +62,22 @@ async function start() {
   onRendered(buildToc);
   onRendered(resetSearch);
   listenTo('open-file', (path) => {
-    loadFile(path);
+    openDocument(path);
   });
+  listenTo('notice', hostNotice);
   // The host watches the document the page read last and names it once it has changed.
   listenTo('file-changed', (path) => {
     if (path === state.currentFile) runAction('reload');
   });
   followHeadingAnchors();
+  followLocalLinks(followLink);
   const path = await launchFile;
-  if (path) await loadFile(path, launchText);
+  if (path) await openDocument(path, { reading: launchText });
   else showNoFileMessage();
 }
 
+// The converter's worker loads while the page starts and fetches the settings and the document.
+prepareConverter();
 addDocumentListener('keydown', handleKeyDown);
 addDocumentListener('DOMContentLoaded', () => {
   start().catch((error) => console.error('Spuštění stránky selhalo:', error));

@@ -1,84 +1,16 @@
 // The rendering pipeline: Markdown text to the finished content of #content.
 
 import { addDocumentListener, byId, createElement, dispatchDocumentEvent, pageBody } from './dom.js';
-import { anchorBlockRules } from './anchored-rules.js';
-import { useGithubExtensions } from './github-extensions.js';
 import { prepareMath, typesetMath } from './math.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
-import { highlighter } from './highlighter.js';
+import { highlightCode, prepareHighlighter } from './highlighter.js';
 import { renderProgress } from './progress.js';
-import { paintedFrame } from './frames.js';
 import { showFirstScreen } from './first-screen.js';
-import { convertMarkdown } from './limits.js';
+import { convertMarkdown } from './convert.js';
 import { showConverted } from './insert-bounded.js';
 import { hiddenBlocks } from './hidden-below.js';
-import { pagePlacer, viewOnPage } from './page-rects.js';
 import { claimContent } from './render-job.js';
-
-anchorBlockRules(globalThis.marked);
-useGithubExtensions(globalThis.marked);
-
-// Highlighting work done between two chances for the page to paint and answer input: at
-// least the shortest slice, longer when the page takes long to lay out in between (a long
-// document), so that the layouts cost at most half as much as the highlighting.
-const HIGHLIGHT_SLICE_MS = 40;
-const LONGEST_HIGHLIGHT_SLICE_MS = 200;
-
-/** The next slice's length after a pause of `pauseMs` between two slices. */
-function highlightSliceMs(pauseMs) {
-  return Math.min(LONGEST_HIGHLIGHT_SLICE_MS, Math.max(HIGHLIGHT_SLICE_MS, 2 * pauseMs));
-}
-const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
-
-/**
- * Code blocks in view first, the rest in document order; every block is highlighted
- * once, as a whole, so the outcome does not depend on the order. Layout is read once,
- * after the text has been painted, when it is already up to date.
- */
-function inViewFirst(container, blocks) {
-  const placed = pagePlacer(container);
-  const view = viewOnPage();
-  const inView = [];
-  const below = [];
-  for (const block of blocks) {
-    const { top, bottom } = placed(block.getBoundingClientRect());
-    (bottom >= view.top && top <= view.bottom ? inView : below).push(block);
-  }
-  return inView.concat(below);
-}
-
-/**
- * Highlights the code after the text is on screen, in slices so that the page paints and
- * answers input meanwhile. Reports false once the content has been taken over.
- */
-async function highlightCode(container, blocks, stillShown, onHighlighted) {
-  if (blocks.length === 0) return true;
-  await paintedFrame();
-  if (!stillShown()) return false;
-  const hljs = await highlighter();
-  if (!stillShown()) return false;
-  if (!hljs) return true;
-  const start = performance.now();
-  let working = 0;
-  let sliceEnd = start + HIGHLIGHT_SLICE_MS;
-  for (const code of inViewFirst(container, blocks)) {
-    if (performance.now() > sliceEnd) {
-      const pause = performance.now();
-      await nextTask();
-      if (!stillShown()) return false;
-      const now = performance.now();
-      sliceEnd = now + highlightSliceMs(now - pause);
-    }
-    const before = performance.now();
-    hljs.highlightElement(code);
-    working += performance.now() - before;
-    onHighlighted();
-  }
-  // The highlighter's own share of the step, for benchmarks (the rest is layout and painting).
-  performance.measure('ov-render:highlight-work', { start, duration: working });
-  return true;
-}
 
 /** Ordinary content (not a page message), so the contents panel lists the heading. */
 function showRenderError(container, error) {
@@ -159,6 +91,7 @@ async function renderSteps(text, path, progress) {
     prepareMath(text);
     const parts = await convertMarkdown(text);
     if (!stillShown()) return;
+    prepareHighlighter(parts);
     timer.step('convert');
     if (!(await showConverted(content, parts, stillShown, hidden))) return;
     timer.step('insert');

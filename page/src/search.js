@@ -85,8 +85,10 @@ export function wrapIndex(current, delta, count) {
 const content = () => byId('content');
 const input = () => byId('search-input');
 
+/** Rewrites the counter; a closed bar's counter is empty, whatever its kept query found. */
 export function updateSearchCount() {
-  byId('search-count').textContent = searchCountText(state.matchCount, state.currentMatchIndex, input().value);
+  const query = state.searchOpen ? input().value : '';
+  byId('search-count').textContent = searchCountText(state.matchCount, state.currentMatchIndex, query);
 }
 
 function forgetMatches() {

@@ -35,7 +35,9 @@ test('gio open starts the installed viewer on a file and hands it a second one',
   const root = temporaryFolder('ov-install-');
   const prefix = path.join(root, 'prefix');
   await run('cmake', ['--install', BUILD_DIR, '--prefix', prefix], { timeout: 60000 });
-  const installed = realpathSync(path.join(prefix, 'bin/ov-md-viewer'));
+  // The launcher in bin/ becomes the window program in libexec/ (the same process): the
+  // running viewer is the window program.
+  const installed = realpathSync(path.join(prefix, 'libexec/ov-md-viewer/ov-md-viewer-window'));
   onProcessExit(() => processesRunning(installed).forEach((pid) => killQuietly(pid)));
 
   // The user's own MIME association, as a file manager's "Open With" leaves it.

@@ -1,7 +1,8 @@
 // Documents that try to run script, leave the page or reach the desktop: every vector is
 // rendered by the real pipeline, then every link and control of the result is clicked.
 // Nothing may run, the main frame stays on the page, only web addresses reach the desktop's
-// handler, no facility operation is asked for, and the rest of the document still shows.
+// handler, a local file is at most shown in the file manager, no facility operation is
+// asked for, and the rest of the document still shows.
 
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
@@ -9,6 +10,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { temporaryFolder } from './lib/processes.mjs';
 import { environmentWithRecordingBrowser } from './lib/recording-browser.mjs';
+import { startRecordingFileManager } from './lib/file-manager.mjs';
 import { Key, newSession } from './lib/webdriver.mjs';
 
 const svgLoad = encodeURIComponent(`<svg xmlns="http://www.w3.org/2000/svg" onload="parent.HIT"/>`);
@@ -233,6 +235,7 @@ const CLICKABLE = '#content a, #content area, #content button, #content input, #
 describe('hostile documents', () => {
   let session;
   let browser;
+  let fileManager;
   const file = path.join(temporaryFolder(), 'hostile.md');
   let tried = 0;
   const started = Date.now();
@@ -245,11 +248,13 @@ describe('hostile documents', () => {
 
   before(async () => {
     browser = await environmentWithRecordingBrowser();
+    fileManager = await startRecordingFileManager(browser.env);
     await start();
   });
 
   after(async () => {
     await session?.close();
+    fileManager?.stop();
     const seconds = ((Date.now() - started) / 1000).toFixed(1);
     console.log(`hostile documents: ${tried} vectors tried in ${seconds} s`);
   });
@@ -285,9 +290,10 @@ describe('hostile documents', () => {
           samePage: window.ovSamePage === true,
           page: location.href.split('#')[0],
           title: document.title,
-          // The page hands a web link that asks for a new window to the desktop itself.
+          // The page hands a web link that asks for a new window to the desktop itself, and
+          // asks the host where a local link leads.
           facilities: (channel.ovRecorded ?? []).map((message) => JSON.parse(message))
-            .filter(({ op, args }) => op !== 'opener.open_url' || !/^https?:/.test(args.url)),
+            .filter(({ op, args }) => op !== 'follow_link' && (op !== 'opener.open_url' || !/^https?:/.test(args.url))),
           kept: ${JSON.stringify(rows.map((row) => `Kept ${row.index}.`))}.filter((text) => !content.innerText.includes(text)),
           ends: content.innerText.includes('The end.') && content.querySelector('.viewer-message') === null,
           contents: [...byId('toc-list').querySelectorAll('*')].every((element) => element.localName === 'li'),
@@ -304,6 +310,8 @@ describe('hostile documents', () => {
       });
       const foreign = browser.recorded().split('\n').filter((line) => line && !/^https?:\/\//.test(line));
       assert.deepEqual(foreign, []);
+      // The links to /etc/passwd only select it in the file manager.
+      assert.deepEqual(fileManager.shown().filter((line) => line !== 'ShowItems file:///etc/passwd'), []);
       tried += rows.length;
     });
   }

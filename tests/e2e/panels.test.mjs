@@ -70,12 +70,22 @@ test('search: Ctrl+F, typing, F3 and Shift+F3 with wrap-around, Escape clears', 
   await session.command('POST', `/element/${field}/value`, { text: 'zzz' });
   assert.equal(await counter(), '0/0');
 
-  await session.press(Key.Escape);
-  const closed = await session.execute(`return {
-    hidden: document.getElementById('search-bar').classList.contains('hidden'),
-    marks: document.querySelectorAll('mark.search-highlight').length,
-  };`);
-  assert.deepEqual(closed, { hidden: true, marks: 0 });
+  const closeBar = async () => {
+    await session.press(Key.Escape);
+    return session.execute(`return {
+      hidden: document.getElementById('search-bar').classList.contains('hidden'),
+      marks: document.querySelectorAll('mark.search-highlight').length,
+      counter: document.getElementById('search-count').textContent,
+    };`);
+  };
+  // Closed after a query without matches and after one with matches alike: no marks, no count.
+  assert.deepEqual(await closeBar(), { hidden: true, marks: 0, counter: '' });
+  await session.press(Key.Control, 'f');
+  await session.waitFor('return document.activeElement?.id === "search-input";');
+  await session.command('POST', `/element/${field}/clear`, {});
+  await session.command('POST', `/element/${field}/value`, { text: 'otter' });
+  assert.equal(await counter(), `1/${count}`);
+  assert.deepEqual(await closeBar(), { hidden: true, marks: 0, counter: '' });
 });
 
 test('a contents entry puts its heading 8 px below the toolbar at zoom 2.0', async () => {

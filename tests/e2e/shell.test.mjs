@@ -2,6 +2,7 @@
 // and handing a file to a viewer that already runs.
 
 import assert from 'node:assert/strict';
+import path from 'node:path';
 import { test } from 'node:test';
 import { fixture } from './lib/config.mjs';
 import { findWindows, launchViewer, pressIn, xdotool } from './lib/desktop.mjs';
@@ -76,6 +77,24 @@ test('closing the window ends the process with status 0', async () => {
     assert.deepEqual(await viewer.exited(), { code: 0, signal: null });
   } finally {
     await viewer.stop();
+  }
+});
+
+// The launcher hands files over with D-Bus alone: no display is opened for it, and a name
+// is read from the second launch's own folder.
+test('a second launch without a display hands a relative name to the running viewer', async () => {
+  const env = await viewerEnvironment();
+  const first = launchViewer([], env);
+  try {
+    const window = await first.mainWindow('^Markdown Viewer$');
+    const { DISPLAY, WAYLAND_DISPLAY, ...withoutDisplay } = env;
+    const second = launchViewer(['notes.md'], withoutDisplay, { cwd: path.dirname(fixture('notes.md')) });
+    assert.deepEqual(await second.exited(), { code: 0, signal: null }, second.output);
+    await first.waitForTitle(window, 'notes.md — Markdown Viewer');
+    await pressIn(window, 'ctrl+q');
+    assert.deepEqual(await first.exited(), { code: 0, signal: null });
+  } finally {
+    await first.stop();
   }
 });
 

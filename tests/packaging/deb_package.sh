@@ -30,6 +30,7 @@ done
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for file in \
   ./usr/bin/ov-md-viewer \
+  ./usr/libexec/ov-md-viewer/ov-md-viewer-window \
   ./usr/share/applications/cz.ovmdviewer.Viewer.desktop \
   ./usr/share/metainfo/cz.ovmdviewer.Viewer.metainfo.xml \
   ./usr/share/icons/hicolor/32x32/apps/cz.ovmdviewer.Viewer.png \

@@ -4,10 +4,10 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { actions, menuAction, menuActions } from '../../page/src/actions.js';
 
-test('the action table has the twelve actions', () => {
+test('the action table has the fifteen actions', () => {
   assert.deepEqual(Object.keys(actions).sort(), [
-    'escape', 'exportPdf', 'openSearch', 'print', 'reload', 'searchNext', 'searchPrev',
-    'toggleDarkMode', 'toggleToc', 'zoomIn', 'zoomOut', 'zoomReset',
+    'escape', 'exportPdf', 'goBack', 'goForward', 'openDocument', 'openSearch', 'print', 'reload',
+    'searchNext', 'searchPrev', 'toggleDarkMode', 'toggleToc', 'zoomIn', 'zoomOut', 'zoomReset',
   ]);
   for (const [name, action] of Object.entries(actions)) assert.equal(typeof action, 'function', name);
 });
@@ -25,6 +25,9 @@ test('menu item ids map to their actions; unknown ids to nothing', () => {
     ['zoom-in', 'zoomIn'],
     ['zoom-out', 'zoomOut'],
     ['zoom-reset', 'zoomReset'],
+    ['open', 'openDocument'],
+    ['go-back', 'goBack'],
+    ['go-forward', 'goForward'],
     ['escape', null],
     ['quit', null],
     ['toString', null],
@@ -32,7 +35,7 @@ test('menu item ids map to their actions; unknown ids to nothing', () => {
     ['', null],
   ];
   for (const [id, action] of cases) assert.equal(menuAction(id), action, id);
-  assert.equal(Object.keys(menuActions).length, 11);
+  assert.equal(Object.keys(menuActions).length, 14);
   for (const action of Object.values(menuActions)) assert.ok(Object.hasOwn(actions, action), action);
 });
 

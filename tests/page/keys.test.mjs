@@ -65,6 +65,16 @@ const cases = [
   ['0', null, null],
   ['Enter', null, null],
   ['Ctrl+a', null, null],
+  ['Ctrl+o', 'openDocument', 'openDocument'],
+  ['Ctrl+O', 'openDocument', 'openDocument'],
+  ['Cmd+o', 'openDocument', null],
+  ['Ctrl+Shift+O', null, null],
+  ['Alt+ArrowLeft', 'goBack', 'goBack'],
+  ['Alt+ArrowRight', 'goForward', 'goForward'],
+  ['ArrowLeft', null, null],
+  ['Ctrl+Alt+ArrowLeft', null, null],
+  ['Alt+Shift+ArrowRight', null, null],
+  ['Cmd+Alt+ArrowLeft', null, null],
 ];
 
 for (const [isMac, column, system] of [[true, 1, 'a Mac'], [false, 2, 'elsewhere']]) {

@@ -56,6 +56,21 @@ TEST_F(Dispatcher, RunsEachCommandOrRejectsItsArguments) {
         {"export_pdf", Json::object(), false, nullptr,
          "invalid args `path` for command `export_pdf`: command export_pdf missing required "
          "key path"},
+        {"follow_link",
+         {{"from", doc}, {"href", "doc.md#x"}},
+         true,
+         {{"action", "show"}, {"path", doc}, {"fragment", "x"}},
+         ""},
+        {"follow_link",
+         {{"from", doc}, {"href", "gone.md"}},
+         true,
+         {{"action", "notice"}, {"reason", "missing"}, {"name", "gone.md"}},
+         ""},
+        {"follow_link", {{"from", doc}}, false, nullptr,
+         "invalid args `href` for command `follow_link`: command follow_link missing required "
+         "key href"},
+        // Without a file manager the host cannot reveal: the page hears why.
+        {"follow_link", {{"from", doc}, {"href", "./"}}, false, nullptr, "cannot reveal " + dir.path()},
     };
     EXPECT_CALL(window, export_pdf(_, _)).Times(0);
     for (const DispatchCase& c : cases) {

@@ -65,11 +65,11 @@ TEST(FileReader, RefusesEverythingButARegularFileAtOnce) {
 
 TEST(FileReader, KindsTellAMissingFileFromARefusedOne) {
     TempDir dir;
-    EXPECT_EQ(read_whole_file(dir.path() + "/gone.md").error().kind, ErrorKind::not_found);
+    EXPECT_EQ(RegularFile::open(dir.path() + "/gone.md").error().kind, ErrorKind::not_found);
     const std::string locked = dir.write("locked.md", "x");
     ::chmod(locked.c_str(), 0);
     if (::access(locked.c_str(), R_OK) == 0) GTEST_SKIP() << "running as root reads anything";
-    EXPECT_EQ(read_whole_file(locked).error().kind, ErrorKind::permission_denied);
+    EXPECT_EQ(RegularFile::open(locked).error().kind, ErrorKind::permission_denied);
 }
 
 }  // namespace

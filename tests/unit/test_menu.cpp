@@ -27,13 +27,18 @@ std::vector<CustomItem> custom_items(const std::vector<Submenu>& menu) {
     return items;
 }
 
-TEST(MenuModel, HasTheFourSubmenusInOrder) {
+TEST(MenuModel, HasTheFiveSubmenusInOrder) {
     const std::vector<Submenu> menu = build_menu_model();
-    ASSERT_EQ(menu.size(), 4u);
+    ASSERT_EQ(menu.size(), 5u);
     EXPECT_EQ(menu[0].title, "ov-md-viewer");
     EXPECT_EQ(menu[1].title, "Soubor");
     EXPECT_EQ(menu[2].title, "Úpravy");
     EXPECT_EQ(menu[3].title, "Zobrazení");
+    EXPECT_EQ(menu[4].title, "Přejít");
+    // Open… first, then the recent documents.
+    ASSERT_GE(menu[1].entries.size(), 2u);
+    EXPECT_EQ(std::get<CustomItem>(menu[1].entries[0]).id, "open");
+    EXPECT_EQ(std::get<RecentDocumentsMenu>(menu[1].entries[1]).title, "Otevřít nedávné");
 
     const std::vector<MenuEntry> application = {StandardItem::about, Separator{},
                                                 StandardItem::quit};
@@ -55,9 +60,10 @@ TEST(MenuModel, HasTheFourSubmenusInOrder) {
     EXPECT_EQ(found, editing);
 }
 
-TEST(MenuModel, CustomItemsCarryTheElevenIdentifiersAndTheirLabels) {
+TEST(MenuModel, CustomItemsCarryTheirIdentifiersAndLabels) {
     const std::vector<CustomItem> items = custom_items(build_menu_model());
     const std::pair<std::string_view, std::string_view> expected[] = {
+        {"open", "Otevřít…\u2003⌘O"},
         {"reload", "Znovu načíst\u2003F5, ⌘R"},
         {"print", "Tisk…\u2003⌘P"},
         {"export-pdf", "Exportovat do PDF…\u2003⌘E"},
@@ -69,6 +75,8 @@ TEST(MenuModel, CustomItemsCarryTheElevenIdentifiersAndTheirLabels) {
         {"zoom-in", "Zvětšit\u2003⌘+"},
         {"zoom-out", "Zmenšit\u2003⌘−"},
         {"zoom-reset", "Skutečná velikost\u2003⌘0"},
+        {"go-back", "Zpět\u2003Alt+←"},
+        {"go-forward", "Vpřed\u2003Alt+→"},
     };
     ASSERT_EQ(items.size(), std::size(expected));
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -76,8 +84,8 @@ TEST(MenuModel, CustomItemsCarryTheElevenIdentifiersAndTheirLabels) {
         EXPECT_EQ(items[i].label, expected[i].second);
         EXPECT_EQ(count(items[i].label, kEmSpace), 1u) << items[i].id;
     }
-    EXPECT_TRUE(items[9].label.ends_with("\u2212"));  // zoom-out: a minus sign, no hyphen
-    EXPECT_EQ(items[9].label.find('-'), std::string_view::npos);
+    EXPECT_TRUE(items[10].label.ends_with("\u2212"));  // zoom-out: a minus sign, no hyphen
+    EXPECT_EQ(items[10].label.find('-'), std::string_view::npos);
 }
 
 TEST(MenuModel, SeparatorsStandWhereTheBarHasThem) {
@@ -89,7 +97,7 @@ TEST(MenuModel, SeparatorsStandWhereTheBarHasThem) {
         }
         return at;
     };
-    EXPECT_EQ(separators(menu[1]), std::vector<std::size_t>{1});
+    EXPECT_EQ(separators(menu[1]), (std::vector<std::size_t>{2, 4}));
     EXPECT_EQ(separators(menu[2]), (std::vector<std::size_t>{2, 7}));
     EXPECT_EQ(separators(menu[3]), std::vector<std::size_t>{2});
 }

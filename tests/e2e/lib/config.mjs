@@ -14,8 +14,13 @@ export function fixture(name) {
   return path.join(FIXTURES, 'e2e', name);
 }
 
-/** The binary as /proc/<pid>/exe names it, to recognise the viewer's processes. */
+/**
+ * The running viewer as /proc/<pid>/exe names it, to recognise its processes: the launcher
+ * becomes the window program beside it (exec, same process).
+ */
 export function binaryRealPath() {
   if (!existsSync(BINARY)) throw new Error(`the viewer binary is missing: ${BINARY} (set OV_BINARY)`);
-  return realpathSync(BINARY);
+  const launcher = realpathSync(BINARY);
+  const windowProgram = path.join(path.dirname(launcher), 'ov-md-viewer-window');
+  return existsSync(windowProgram) ? windowProgram : launcher;
 }
