@@ -128,7 +128,8 @@ test('shortcodes of the table become emoji; unknown ones and those in code stay'
 test('a document without the four converts exactly as the converter alone does', () => {
   const texts = [
     makeDocument(40 * 1000).markdown,
-    readFileSync(new URL('docs/sample.md', root), 'utf8'),
+    readFileSync(new URL('tests/fixtures/e2e/notes.md', root), 'utf8'),
+    readFileSync(new URL('tests/fixtures/e2e/headings.md', root), 'utf8'),
     'Čas 10:30, poměr 1:2, adresa mailto:a@b.cz a http://x.cz/a:b a www.x.cz: konec.',
     'Text **tučně**:kurzíva_ a [^ nic] a [!NOTE] mimo citaci, a_b_c: `kód`.',
   ];
