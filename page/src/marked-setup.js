@@ -3,6 +3,7 @@
 
 import { anchorBlockRules } from './anchored-rules.js';
 import { useGithubExtensions } from './github-extensions.js';
+import { linearTokenWalk } from './walk-tokens.js';
 
 const setUp = new WeakSet();
 
@@ -11,5 +12,6 @@ export function setUpMarked(marked) {
   if (!marked || setUp.has(marked)) return;
   setUp.add(marked);
   anchorBlockRules(marked);
+  linearTokenWalk(marked);
   useGithubExtensions(marked);
 }
