@@ -24,7 +24,7 @@ import { median, processCpuMs, processTree } from './lib/procfs.mjs';
 import { BINARY, evaluate, launchSession, round, saveResults, waitFor, waitForFirstRender } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 3);
-const STEPS = ['first-screen', 'convert', 'insert', 'images', 'highlight', 'diagrams', 'reveal', 'aftermath'];
+const STEPS = ['first-screen', 'convert', 'insert', 'math', 'images', 'highlight', 'diagrams', 'reveal', 'aftermath'];
 
 function harnessDocuments() {
   return [path.join(harnessFolder(), 'docs', 'small.md'), harnessLarge()];
@@ -117,6 +117,9 @@ async function launch(file) {
       webOtherThreadsCpuMs: cpu.all - cpu.main,
       steps: Object.fromEntries(STEPS.map((step) => [step, page.measures[`ov-render:${step}`]?.duration ?? 0])), // a build without the step: 0
       highlightWorkMs: page.measures['ov-render:highlight-work']?.duration ?? 0,
+      // A document with formulas: exec → the formulas in view typeset and painted.
+      execToMathFirstScreenMs: stepEnd(page, 'math-first-screen') - execEpochMs,
+      mathLoadMs: page.measures['ov-render:math-load']?.duration ?? 0,
       diagrams: diagramSummary(page),
       eachDiagram: page.diagrams.map(({ duration, forced }) => [round(duration), round(forced)]),
       libraries: page.libraries,
@@ -177,7 +180,9 @@ function report(summary) {
     `into the content in ${d.batchesMs} ms; ` +
     `diagram library loaded: ${summary.libraries.mermaid}`);
   console.log(`  each launch: ${summary.each.map((r) => `DCL ${round(r.execToDomContentLoadedMs)} / first screen ` +
-    `${round(r.execToFirstScreenMs)} / text ${round(r.execToWholeTextMs)} / end ${round(r.execToRenderEndMs)}`).join('; ')}`);
+    `${round(r.execToFirstScreenMs)} / text ${round(r.execToWholeTextMs)} / end ${round(r.execToRenderEndMs)}` +
+    (!Number.isFinite(r.execToMathFirstScreenMs) ? '' : ` / formulas in view ${round(r.execToMathFirstScreenMs)}` +
+      ` (typesetter loaded in ${round(r.mathLoadMs)})`)).join('; ')}`);
 }
 
 const files = process.argv.length > 2 ? process.argv.slice(2).map((file) => path.resolve(file)) : harnessDocuments();

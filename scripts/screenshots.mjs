@@ -18,7 +18,8 @@ try {
   const scrollTo = (heading) =>
     session.execute(
       `const h = [...document.querySelectorAll('#content h2')].find((e) => e.textContent === arguments[0]);
-       h.scrollIntoView({ block: 'start' });`,
+       h.scrollIntoView({ block: 'start' });
+       window.scrollBy(0, -parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--toolbar-h')) - 8);`,
       heading,
     );
   const shoot = async (name) => {
@@ -34,6 +35,10 @@ try {
   await scrollTo('Diagrams');
   await settle();
   await shoot('diagram');
+
+  await scrollTo('Written for GitHub');
+  await settle();
+  await shoot('github');
 
   await session.press(Key.Control, 'd');
   await session.press(Key.Control, 't');

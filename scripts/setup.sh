@@ -14,6 +14,7 @@ packages=(
   poppler-utils procps desktop-file-utils
   appstream dpkg-dev file shared-mime-info libglib2.0-bin groff-base
   librsvg2-bin x11-apps imagemagick
+  fonts-noto-color-emoji
 )
 
 missing=()

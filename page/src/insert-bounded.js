@@ -1,28 +1,25 @@
 // Inserting converted HTML parts (parts.js) without laying out too much at once. One part
-// of at most WHOLE_CHARS is set as it is, as always. Otherwise each part is parsed aside,
-// bounded, and appended in pieces of about PART_CHARS of layout cost (characters, and
-// ELEMENT_COST per element), one per painted frame; an element costlier than a piece is
-// split into shallow copies of itself holding consecutive runs of its children (a long
-// text cut at white space), so that a huge paragraph, table or list is never laid out at
-// once, and an element MAX_DEPTH levels deep keeps only the text of what lies deeper.
+// of at most WHOLE_CHARS is set as it is. Otherwise each part is parsed aside, bounded,
+// and appended in pieces of about PIECE_COST of layout cost (characters, and ELEMENT_COST
+// per element), one per painted frame. An element costlier than a piece goes in empty, and
+// its children follow into it over the next pieces (a long text cut at white space, joined
+// again at the end): a huge paragraph, table or list is never laid out at once, and the
+// reader finally sees the one paragraph, table or list the converter made. An element
+// MAX_DEPTH levels deep keeps only the text of what lies deeper.
 
 import { createElement, createFragment, createTextNode, createTreeWalker, elementMethod, elementProperty } from './dom.js';
 import { dropShadowingNames } from './named-properties.js';
 import { assignHeadingIds, numberHeadings } from './headings.js';
 import { MAX_DEPTH, tagDepth } from './limits.js';
 import { paintedFrame } from './frames.js';
-import { PART_CHARS, runEnds, textCuts } from './parts.js';
+import { runEnds, textCuts } from './parts.js';
+import { ELEMENT_COST, PIECE_COST, WHOLE_CHARS } from './budgets.js';
 
-// One part of at most this much HTML is inserted as it is, in one go.
-const WHOLE_CHARS = 4 * PART_CHARS;
 
 const children = elementProperty('children');
 const childNodes = elementProperty('childNodes');
 const replaceChildren = elementMethod('replaceChildren');
 const append = elementMethod('append');
-const cloneNode = elementMethod('cloneNode');
-const setAttribute = elementMethod('setAttribute');
-const getAttribute = elementMethod('getAttribute');
 const normalize = elementMethod('normalize');
 
 /** Appends many nodes at once (through a fragment: an argument list has a length limit). */
@@ -56,7 +53,6 @@ function flattenBelow(root, depth) {
 }
 
 // What laying out a node costs, roughly: its characters, and a little for each element.
-const ELEMENT_COST = 32;
 const textContent = elementProperty('textContent');
 const elementsByTag = elementMethod('getElementsByTagName');
 
@@ -66,47 +62,46 @@ export function layoutCost(node) {
 }
 
 /**
- * A node no costlier than `limit`, as pieces that are: a text cut at white space, an
- * element as shallow copies of itself holding consecutive runs of its (split) children.
- * A copy of an ordered list starts at the number its first item has.
+ * Appending a node no costlier than `limit`, as steps that are: [parent, node, cost], the
+ * node appended into the parent (null: the container). A text is cut at white space into
+ * texts appended one after the other; an element costlier than the limit is appended
+ * empty, and the steps of its children append into it.
  */
-function split(node, nodeCost, limit) {
-  if (nodeCost <= limit) return [[node, nodeCost]];
+function steps(node, nodeCost, limit, parent, cutTexts) {
+  if (nodeCost <= limit) return [[parent, node, nodeCost]];
   if (node.nodeType === Node.TEXT_NODE) {
     const text = node.nodeValue;
     let start = 0;
+    cutTexts.add(parent);
     return textCuts(text, limit).map((end) => {
-      const piece = [createTextNode(text.slice(start, end)), end - start];
+      const piece = [parent, createTextNode(text.slice(start, end)), end - start];
       start = end;
       return piece;
     });
   }
-  if (node.nodeType !== Node.ELEMENT_NODE) return [[node, nodeCost]];
+  if (node.nodeType !== Node.ELEMENT_NODE) return [[parent, node, nodeCost]];
   // The engine's parser keeps a long text as several text nodes (of 64 Ki characters):
   // joined first, so that it is cut only at white space.
   normalize(node);
-  const pieces = [...childNodes(node)].flatMap((child) => split(child, layoutCost(child), limit));
-  const ends = runEnds(pieces.map(([, pieceCost]) => pieceCost), limit);
-  const ordered = node.localName === 'ol';
-  let number = ordered ? Number.parseInt(getAttribute(node, 'start') ?? '1', 10) || 1 : 0;
-  let start = 0;
-  return ends.map((end) => {
-    const run = pieces.slice(start, end);
-    start = end;
-    const copy = cloneNode(node, false);
-    if (ordered) {
-      setAttribute(copy, 'start', String(number));
-      number += run.filter(([child]) => child.localName === 'li').length;
-    }
-    appendAll(copy, run.map(([child]) => child));
-    return [copy, run.reduce((sum, [, pieceCost]) => sum + pieceCost, 0)];
-  });
+  const kids = [...childNodes(node)];
+  replaceChildren(node);
+  return [[parent, node, ELEMENT_COST], ...kids.flatMap((child) => steps(child, layoutCost(child), limit, node, cutTexts))];
+}
+
+/** Carries out consecutive steps in order, appending those into the same parent together. */
+function appendSteps(container, run) {
+  for (let i = 0; i < run.length; ) {
+    const parent = run[i][0];
+    const nodes = [];
+    for (; i < run.length && run[i][0] === parent; i++) nodes.push(run[i][1]);
+    appendAll(parent ?? container, nodes);
+  }
 }
 
 /**
  * Sets the container's content from the converted HTML parts: one short part as HTML,
- * as before; otherwise each part parsed aside, bounded (names that shadow, depth, pieces
- * of about PART_CHARS) and appended one piece per painted frame. Answers false when
+ * at once; otherwise each part parsed aside, bounded (names that shadow, depth, pieces
+ * of about PIECE_COST) and appended one piece per painted frame. Answers false when
  * `stillShown` said, between two pieces, that the content was taken over.
  */
 async function insertBounded(container, parts, stillShown, hidden) {
@@ -117,6 +112,8 @@ async function insertBounded(container, parts, stillShown, hidden) {
   }
   replaceChildren(container);
   let first = true;
+  // The elements whose text went in as several texts: joined again once all is in.
+  const cutTexts = new Set();
   for (const html of parts) {
     // Parsed and bounded outside the shown document, so that nothing deep or long is laid
     // out at once, and no name in it reaches the window or the document meanwhile.
@@ -124,20 +121,23 @@ async function insertBounded(container, parts, stillShown, hidden) {
     holder.innerHTML = html;
     dropShadowingNames(holder);
     if (tagDepth(html) > MAX_DEPTH) flattenBelow(holder, MAX_DEPTH);
-    const pieces = [...childNodes(holder)].flatMap((child) => split(child, layoutCost(child), PART_CHARS));
+    const pieces = [...childNodes(holder)].flatMap((child) => steps(child, layoutCost(child), PIECE_COST, null, cutTexts));
     let start = 0;
-    for (const end of runEnds(pieces.map(([, pieceCost]) => pieceCost), PART_CHARS)) {
+    for (const end of runEnds(pieces.map(([, , pieceCost]) => pieceCost), PIECE_COST)) {
       if (!first) {
         await paintedFrame();
         if (!stillShown()) return false;
       }
-      const nodes = pieces.slice(start, end).map(([node]) => node);
-      if (!first) hidden?.hideInserted(nodes);
+      const run = pieces.slice(start, end);
+      // Only new blocks of the container are hidden; what goes into a block goes where it is.
+      const blocks = run.filter(([parent]) => parent === null).map(([, node]) => node);
+      if (!first && blocks.length > 0) hidden?.hideInserted(blocks);
       first = false;
-      appendAll(container, nodes);
+      appendSteps(container, run);
       start = end;
     }
   }
+  for (const element of cutTexts) normalize(element ?? container);
   return true;
 }
 

@@ -90,3 +90,62 @@ export function blockMathAt(src) {
     at = end + 1;
   }
 }
+
+const FENCE = /^ {0,3}(`{3,}|~{3,})(.*)$/;
+// Lines longer than this are not looked at by likelyHoldsMath.
+const LONGEST_LINE = 4096;
+
+/** The line without its code spans (runs of backticks up to the same run). */
+function withoutCodeSpans(line) {
+  let out = '';
+  let at = 0;
+  while (at < line.length) {
+    const tick = line.indexOf('`', at);
+    if (tick < 0) break;
+    let end = tick;
+    while (line[end] === '`') end++;
+    const run = line.slice(tick, end);
+    let close = line.indexOf(run, end);
+    while (close >= 0 && line[close + run.length] === '`') {
+      let next = close;
+      while (line[next] === '`') next++;
+      close = line.indexOf(run, next);
+    }
+    out += line.slice(at, tick);
+    at = close < 0 ? end : close + run.length;
+  }
+  return out + line.slice(at);
+}
+
+/**
+ * Whether the text seems to hold a formula outside code: a math fence, a line that opens
+ * a display formula, or an inline formula within one line. A guess made before the
+ * conversion, so that the typesetter loads meanwhile; the converted HTML decides.
+ */
+export function likelyHoldsMath(text) {
+  if (!text.includes('$') && !text.includes('math')) return false;
+  let fence = null;
+  for (let start = 0; start < text.length; ) {
+    let end = text.indexOf('\n', start);
+    if (end < 0) end = text.length;
+    const line = text.slice(start, end);
+    start = end + 1;
+    const opener = FENCE.exec(line);
+    if (fence !== null) {
+      if (opener && opener[1][0] === fence[0] && opener[1].length >= fence.length && opener[2].trim() === '') fence = null;
+      continue;
+    }
+    if (opener) {
+      if (/^\s*math\s*$/.test(opener[2])) return true;
+      fence = opener[1];
+      continue;
+    }
+    if (line.length > LONGEST_LINE || line.startsWith('    ') || line.startsWith('\t') || !line.includes('$')) continue;
+    if (blockMathAt(line) !== null || /^ {0,3}\$\$\s*$/.test(line)) return true;
+    const prose = withoutCodeSpans(line);
+    for (let at = prose.indexOf('$'); at >= 0; at = prose.indexOf('$', at + 1)) {
+      if (prose[at - 1] !== '\\' && inlineMathAt(prose.slice(at)) !== null) return true;
+    }
+  }
+  return false;
+}

@@ -4,11 +4,16 @@
 // error in its tooltip; nothing of the render fails with it.
 
 import { createElement, elementMethod, elementProperty, pageRoot } from './dom.js';
+import { paintedFrame } from './frames.js';
+import { pagePlacer, viewOnPage } from './page-rects.js';
+import { likelyHoldsMath } from './math-syntax.js';
 
 const SCRIPT = 'lib/katex/katex.min.js';
 const STYLE_SHEET = 'lib/katex/katex.min.css';
-// Formulas typeset between two chances for the page to paint and answer input.
+// Typesetting done between two chances for the page to paint and answer input: at least
+// the shortest slice, longer when the page takes long to lay out in between.
 const SLICE_MS = 40;
+const LONGEST_SLICE_MS = 200;
 // Longest wait for the fonts of the typeset formulas, so the render settles on their layout.
 const FONT_WAIT_MS = 2000;
 
@@ -37,6 +42,7 @@ export function typesetOptions(displayMode) {
 const textContent = elementProperty('textContent');
 const classList = elementProperty('classList');
 const setAttribute = elementMethod('setAttribute');
+const bounds = elementMethod('getBoundingClientRect');
 
 let loading = null;
 
@@ -60,13 +66,30 @@ export function typesetter() {
     style.href = STYLE_SHEET;
     const script = createElement('script');
     script.src = SCRIPT;
-    const ready = Promise.all([loaded(style), loaded(script)]);
+    // The common faces start loading with the style sheet that declares them.
+    const ready = Promise.all([loaded(style).then(preloadFonts), loaded(script)]);
     // The page's own head, reached from the root captured at start-up: markup cannot shadow it.
     pageRoot.firstElementChild.append(style, script);
     await ready;
     return loadedTypesetter();
   })();
   return loading;
+}
+
+// The faces nearly every formula uses: loaded at once, not when the first layout asks.
+const COMMON_FACES = ['1em KaTeX_Main', 'italic 1em KaTeX_Math', '1em KaTeX_Size1', '1em KaTeX_Size2'];
+
+function preloadFonts() {
+  const fonts = pageRoot.ownerDocument?.fonts;
+  for (const face of COMMON_FACES) fonts?.load?.(face).catch(() => {});
+}
+
+/**
+ * Starts loading the typesetter while a text that seems to hold formulas converts; the
+ * typesetting step waits for it either way.
+ */
+export function prepareMath(text) {
+  if (likelyHoldsMath(text)) typesetter();
 }
 
 /** Typesets one formula element in place; one the typesetter rejects keeps its source. */
@@ -86,35 +109,69 @@ export function typesetFormula(katex, element) {
 
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-function fontsReady() {
+/** The next slice's length after a pause of `pauseMs`: layouts cost at most half the work. */
+function sliceMs(pauseMs) {
+  return Math.min(LONGEST_SLICE_MS, Math.max(SLICE_MS, 2 * pauseMs));
+}
+
+/** Waits for the fonts that the layout now asks for (bounded), so the formulas show drawn. */
+function fontsReady(container) {
   const fonts = pageRoot.ownerDocument?.fonts;
   if (!fonts?.ready) return Promise.resolve();
+  // Laying out starts the loads of the fonts the typeset formulas use.
+  bounds(container);
   return Promise.race([fonts.ready, new Promise((resolve) => setTimeout(resolve, FONT_WAIT_MS))]);
 }
 
+/** The formulas in view, and those elsewhere; layout is read once. */
+function splitByView(container, formulas) {
+  const placed = pagePlacer(container);
+  const view = viewOnPage();
+  const inView = [];
+  const elsewhere = [];
+  for (const formula of formulas) {
+    const { top, bottom } = placed(bounds(formula));
+    (bottom >= view.top && top <= view.bottom ? inView : elsewhere).push(formula);
+  }
+  return [inView, elsewhere];
+}
+
 /**
- * Typesets the formulas in the container, in slices so that the page answers meanwhile.
- * Nothing to do, and nothing loaded, for a document without formulas. Reports false once
- * the content has been taken over.
+ * Typesets the formulas in the container: those in view at once, shown with their fonts,
+ * then the rest in slices so that the page paints and answers meanwhile. Nothing to do,
+ * and nothing loaded, for a document without formulas. Reports false once the content
+ * has been taken over.
  */
 export async function typesetMath(container, stillShown) {
   const formulas = container.querySelectorAll(MATH_SELECTOR);
   if (formulas.length === 0) return true;
+  const start = performance.now();
   const katex = await typesetter();
+  // The parts of the step, for benchmarks.
+  performance.measure('ov-render:math-load', { start, end: performance.now() });
   if (!stillShown()) return false;
   if (!katex) {
     console.error('Vzorce nelze vysázet:', 'KaTeX se nenačetl');
     return true;
   }
+  const [inView, elsewhere] = splitByView(container, formulas);
+  for (const formula of inView) typesetFormula(katex, formula);
+  await fontsReady(container);
+  if (!stillShown()) return false;
+  await paintedFrame();
+  performance.measure('ov-render:math-first-screen', { start, end: performance.now() });
+  if (!stillShown()) return false;
   let sliceEnd = performance.now() + SLICE_MS;
-  for (const element of formulas) {
+  for (const formula of elsewhere) {
     if (performance.now() > sliceEnd) {
+      const pause = performance.now();
       await nextTask();
       if (!stillShown()) return false;
-      sliceEnd = performance.now() + SLICE_MS;
+      const now = performance.now();
+      sliceEnd = now + sliceMs(now - pause);
     }
-    typesetFormula(katex, element);
+    typesetFormula(katex, formula);
   }
-  await fontsReady();
+  await fontsReady(container);
   return stillShown();
 }

@@ -1,27 +1,12 @@
 // A long document's HTML in parts, each of about PART_CHARS characters, so that the page
 // can parse and lay out one part per frame. The converter's top-level blocks are grouped
-// in document order; a table or list whose HTML alone is longer than a part is cut into
-// several tables or lists of consecutive rows or items (a cut ordered list goes on
-// counting where the previous piece stopped). Also the rules for cutting what is inserted
-// into pieces (textCuts, runEnds). Pure: the converter is passed in.
+// in document order; a block whose HTML alone is longer than a part is a part of its own,
+// whole (the page inserts it in pieces into the same element). Also the rules for cutting
+// what is inserted into pieces (textCuts, runEnds). Pure: the converter is passed in.
 
-export const PART_CHARS = 128 * 1024;
-// Texts up to this length are converted in one piece, exactly as the converter does.
-export const SPLIT_ABOVE_CHARS = 1024 * 1024;
+import { PART_CHARS, SPLIT_ABOVE_CHARS } from './budgets.js';
 
-/** The block, as blocks whose HTML is about `limit` long at most (tables and lists only). */
-function sliceBlock(block, html, limit) {
-  const key = block.type === 'table' ? 'rows' : block.type === 'list' ? 'items' : null;
-  if (key === null || html.length <= limit || block[key].length < 2) return [block];
-  const per = Math.max(1, Math.floor((block[key].length * limit) / html.length));
-  const slices = [];
-  for (let at = 0; at < block[key].length; at += per) {
-    const slice = { ...block, [key]: block[key].slice(at, at + per) };
-    if (key === 'items' && block.ordered) slice.start = (block.start === '' ? 1 : block.start) + at;
-    slices.push(slice);
-  }
-  return slices;
-}
+export { PART_CHARS, SPLIT_ABOVE_CHARS };
 
 /**
  * The HTML of `text` as parts. `marked` is the converter: parse(text), lexer(text) and
@@ -36,14 +21,11 @@ export function convertInParts(marked, text, limit = PART_CHARS, splitAbove = SP
   if (marked.defaults?.walkTokens) marked.walkTokens(blocks, marked.defaults.walkTokens);
   for (const block of blocks) {
     const html = marked.parser([block]);
-    const pieces = sliceBlock(block, html, limit);
-    for (const pieceHtml of pieces.length === 1 ? [html] : pieces.map((piece) => marked.parser([piece]))) {
-      if (part !== '' && part.length + pieceHtml.length > limit) {
-        parts.push(part);
-        part = '';
-      }
-      part += pieceHtml;
+    if (part !== '' && part.length + html.length > limit) {
+      parts.push(part);
+      part = '';
     }
+    part += html;
   }
   if (part !== '' || parts.length === 0) parts.push(part);
   return parts;

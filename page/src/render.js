@@ -1,7 +1,7 @@
 // The rendering pipeline: Markdown text to the finished content of #content.
 
 import { addDocumentListener, byId, createElement, dispatchDocumentEvent, pageBody } from './dom.js';
-import { typesetMath } from './math.js';
+import { prepareMath, typesetMath } from './math.js';
 import { resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
 import { highlightCode, prepareHighlighter } from './highlighter.js';
@@ -88,6 +88,7 @@ async function renderSteps(text, path, progress) {
     await showFirstScreen(content, text, path, stillShown);
     if (!stillShown()) return;
     timer.step('first-screen');
+    prepareMath(text);
     const parts = await convertMarkdown(text);
     if (!stillShown()) return;
     prepareHighlighter(parts);

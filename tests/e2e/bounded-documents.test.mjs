@@ -10,7 +10,7 @@ import path from 'node:path';
 import { after, test } from 'node:test';
 import { temporaryFolder } from './lib/processes.mjs';
 import { newSession } from './lib/webdriver.mjs';
-import { noisePng } from '../../bench/hostile-docs.mjs';
+import { noisePng } from '../lib/noise-png.mjs';
 import { PART_CHARS } from '../../page/src/parts.js';
 
 const folder = temporaryFolder();
@@ -49,7 +49,7 @@ test('deeply nested lists, quotes and emphasis show flat below the limit, with t
   assert.equal(shown.last, 'The text after them.');
 });
 
-test('a paragraph too long for one part shows in pieces with all its words; a large image is not inlined', async () => {
+test('a paragraph too long for one part, inserted in pieces, shows as one paragraph with all its words; a large image is not inlined', async () => {
   const words = 140000;
   const text = `![small](small.png) ![large](large.png)\n\n${'word '.repeat(words)}\n\nThe text after it.\n`;
   writeFileSync(path.join(folder, 'small.png'), noisePng(4, 4));
@@ -68,7 +68,8 @@ test('a paragraph too long for one part shows in pieces with all its words; a la
       last: content.lastElementChild.textContent,
     };`);
   assert.deepEqual(shown.images, ['data:image/png;base64,', 'asset:']);
-  assert.ok(shown.pieces > 1 && shown.longest <= PART_CHARS, `${shown.pieces} pieces, the longest ${shown.longest}`);
+  assert.equal(shown.pieces, 1);
+  assert.ok(shown.longest > PART_CHARS, `the paragraph of ${shown.longest} characters is too short for this test`);
   assert.equal(shown.words, words);
   assert.equal(shown.last, 'The text after it.');
 });

@@ -7,7 +7,8 @@ import vm from 'node:vm';
 import { anchorBlockRules } from '../../page/src/anchored-rules.js';
 import { ALERT_TITLES, useGithubExtensions } from '../../page/src/github-extensions.js';
 import { convertInParts } from '../../page/src/parts.js';
-import { makeDocument } from '../../bench/make-docs.mjs';
+import { likelyHoldsMath } from '../../page/src/math-syntax.js';
+import { makeDocument } from '../lib/make-docs.mjs';
 
 const root = new URL('../../', import.meta.url);
 const markedSource = readFileSync(new URL('node_modules/marked/marked.min.js', root), 'utf8');
@@ -127,7 +128,8 @@ test('shortcodes of the table become emoji; unknown ones and those in code stay'
 test('a document without the four converts exactly as the converter alone does', () => {
   const texts = [
     makeDocument(40 * 1000).markdown,
-    readFileSync(new URL('docs/sample.md', root), 'utf8'),
+    readFileSync(new URL('tests/fixtures/e2e/notes.md', root), 'utf8'),
+    readFileSync(new URL('tests/fixtures/e2e/headings.md', root), 'utf8'),
     'Čas 10:30, poměr 1:2, adresa mailto:a@b.cz a http://x.cz/a:b a www.x.cz: konec.',
     'Text **tučně**:kurzíva_ a [^ nic] a [!NOTE] mimo citaci, a_b_c: `kód`.',
   ];
@@ -137,4 +139,21 @@ test('a document without the four converts exactly as the converter alone does',
 test('a long text converted in parts gives what one conversion gives', () => {
   const text = `${'> [!TIP]\n> Rada[^1] :rocket: $x^2$\n\n'.repeat(40)}[^1]: Poznámka.\n`;
   assert.equal(convertInParts(marked, text, 300, 100).join(''), marked.parse(text));
+});
+
+test('the guess before conversion: formulas outside code start the typesetter\'s load, prices and code do not', () => {
+  const cases = [
+    ['Vzorec $E = mc^2$.', true],
+    ['$$\nx^2\n$$', true],
+    ['$$ x $$', true],
+    ['```math\nx\n```', true],
+    ['Stojí $5 a $6.', false],
+    ['Cesta `$HOME/$USER` v kódu.', false],
+    ['```sh\necho $HOME$PATH\n```\n\nText.', false],
+    ['~~~\n$a$\n~~~', false],
+    ['    $a$ odsazený kód', false],
+    ['\\$a$ b', false],
+    ['Bez dolarů a bez matematiky.', false],
+  ];
+  for (const [text, expected] of cases) assert.equal(likelyHoldsMath(text), expected, text);
 });

@@ -7,7 +7,7 @@ import vm from 'node:vm';
 import { anchorBlockRules } from '../../page/src/anchored-rules.js';
 import { MAX_DEPTH, MAX_LINE_MARKERS, limitLineNesting, tagDepth } from '../../page/src/limits.js';
 import { convertInParts, runEnds, textCuts } from '../../page/src/parts.js';
-import { makeDocument } from '../../bench/make-docs.mjs';
+import { makeDocument } from '../lib/make-docs.mjs';
 
 const root = new URL('../../', import.meta.url);
 
@@ -102,17 +102,12 @@ test('a long text converts in parts that together are the converter\'s HTML', ()
   assert.equal(parts.join(''), marked.parse(text));
 });
 
-test('a table or list longer than a part is cut into tables with the header and lists that go on counting', () => {
+test('a table or list longer than a part stays one block, a part of its own', () => {
   const marked = loadMarked();
   const rows = Array.from({ length: 300 }, (_, i) => `| r${i} | ${i} |`).join('\n');
   const items = Array.from({ length: 300 }, (_, i) => `${i + 5}. item ${i + 5}`).join('\n');
-  const parts = convertInParts(marked, `| a | b |\n|---|---|\n${rows}\n\n${items}\n`, 2000, 100);
-  const html = parts.join('');
-  const tables = html.split('<table>').length - 1;
-  assert.ok(tables > 2 && parts.every((part) => part.length < 4000), `${tables} tables`);
-  assert.equal(html.split('<th>a</th>').length - 1, tables);
-  assert.deepEqual([...html.matchAll(/<td>r(\d+)<\/td>/g)].map(([, n]) => Number(n)), [...Array(300).keys()]);
-  const starts = [...html.matchAll(/<ol start="(\d+)">\s*<li>item (\d+)/g)];
-  assert.ok(starts.length > 2);
-  for (const [, start, first] of starts) assert.equal(start, first);
+  const text = `Before.\n\n| a | b |\n|---|---|\n${rows}\n\n${items}\n\nAfter.\n`;
+  const parts = convertInParts(marked, text, 2000, 100);
+  assert.equal(parts.join(''), marked.parse(text));
+  assert.deepEqual(parts.map((part) => part.match(/^<(\w+)/)[1]), ['p', 'table', 'ol', 'p']);
 });

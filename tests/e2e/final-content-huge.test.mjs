@@ -1,0 +1,69 @@
+// The finished content of a document made of huge blocks is what the converter makes of the
+// whole text in one go: inserted a piece per frame, each block is still one code block, one
+// paragraph, one table, one list, as the reader would see them from the plain pipeline.
+
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync } from 'node:fs';
+import vm from 'node:vm';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { viewerEnvironment } from './lib/environment.mjs';
+import { temporaryFolder } from './lib/processes.mjs';
+import { newSession } from './lib/webdriver.mjs';
+
+/**
+ * One block of each kind far longer than the pieces a long document is inserted in: a fenced
+ * code block of 629 KB, a paragraph of 530 KB, a table of 8,000 rows, a list of 30,000
+ * items and an ordered list of 10,000 (about 1.9 MB in all).
+ */
+function hugeBlocksText() {
+  const code = Array.from({ length: 15_000 }, (_, i) => `line ${i} of a long log: output ${i * 7} done`).join('\n');
+  const paragraph = Array.from({ length: 8_600 }, (_, i) => `words of a paragraph that goes on and on, sentence ${i} of it.`).join('\n');
+  const rows = Array.from({ length: 8_000 }, (_, i) => `| row ${i} | ${i * 3} | a cell of text |`).join('\n');
+  const items = Array.from({ length: 30_000 }, (_, i) => `- item ${i}`).join('\n');
+  const steps = Array.from({ length: 10_000 }, (_, i) => `${i + 1}. step ${i + 1}`).join('\n');
+  return `Huge blocks.\n\n\`\`\`text\n${code}\n\`\`\`\n\n${paragraph}\n\n| name | value | note |\n|---|---|---|\n${rows}\n\n${items}\n\nBetween the lists.\n\n${steps}\n\nThe end.\n`;
+}
+
+/** The converter's HTML of the whole text in one go: the library as the page loads it. */
+function plainPipeline(text) {
+  const context = vm.createContext({});
+  vm.runInContext(readFileSync(new URL('../../node_modules/marked/marked.min.js', import.meta.url), 'utf8'), context);
+  return context.marked.parse(text);
+}
+
+describe('a document of huge blocks, inserted in pieces', () => {
+  let session;
+  const text = hugeBlocksText();
+
+  before(async () => {
+    const file = path.join(temporaryFolder(), 'huge-blocks.md');
+    writeFileSync(file, text);
+    session = await newSession([file], await viewerEnvironment());
+    await session.waitForRender(1, 120000);
+  });
+
+  after(async () => {
+    await session?.close();
+  });
+
+  test('shows each block whole: the markup of the plain pipeline', async () => {
+    // Both read back from the page's own parser; code is compared by its text, without what
+    // the highlighter adds (its classes and marks).
+    const { shown, plain, blocks } = await session.execute(`
+      const content = document.getElementById('content').cloneNode(true);
+      const plain = document.createElement('div');
+      plain.innerHTML = arguments[0];
+      for (const code of [...content.querySelectorAll('code'), ...plain.querySelectorAll('code')]) {
+        code.textContent = code.textContent;
+        code.removeAttribute('class');
+        code.removeAttribute('data-highlighted');
+      }
+      return { shown: content.innerHTML, plain: plain.innerHTML,
+               blocks: [...content.children].map((block) => block.localName).join(' ') };`, plainPipeline(text));
+    assert.equal(blocks, 'p pre p table ul p ol p');
+    const at = [...shown].findIndex((c, i) => c !== plain[i]);
+    assert.ok(shown === plain, `the shown markup differs from the plain pipeline's at ${at}: …${shown.slice(Math.max(0, at - 80), at + 80)}… for …${plain.slice(Math.max(0, at - 80), at + 80)}…`);
+  });
+});
+
