@@ -13,8 +13,8 @@ function isRegExp(value) {
 
 /**
  * True when every match of the expression must start at position 0: its source begins
- * with "^" outside any group and has no "|" at the top level that could escape it, and
- * neither the multiline nor the global or sticky flag changes what "^" means.
+ * with "^" outside any group, as does every alternative after a "|" at the top level,
+ * and neither the multiline nor the global or sticky flag changes what "^" means.
  */
 export function anchoredAtStart(rule) {
   if (!isRegExp(rule) || rule.multiline || rule.global || rule.sticky) return false;
@@ -29,7 +29,7 @@ export function anchoredAtStart(rule) {
     else if (c === '[') inClass = true;
     else if (c === '(') depth++;
     else if (c === ')') depth--;
-    else if (c === '|' && depth === 0) return false;
+    else if (c === '|' && depth === 0 && source[i + 1] !== '^') return false;
   }
   return true;
 }
@@ -78,7 +78,7 @@ export function scanLineWise(source) {
 }
 
 /** A rule matched only at the start of the text it is given, like its "^" original. */
-class StartAnchoredRule extends RegExp {
+export class StartAnchoredRule extends RegExp {
   constructor(rule) {
     super(scanLineWise(rule.source), rule.flags + 'y');
   }
@@ -89,9 +89,8 @@ class StartAnchoredRule extends RegExp {
   }
 }
 
-/** Replaces marked's start-anchored block rules (all rule sets) by sticky equivalents. */
-export function anchorBlockRules(marked) {
-  const ruleSets = marked?.Lexer?.rules?.block;
+/** Replaces the start-anchored rules of the rule sets (e.g. all block rules) by sticky equivalents. */
+function anchorRules(ruleSets) {
   if (!ruleSets) return;
   for (const rules of Object.values(ruleSets)) {
     for (const [name, rule] of Object.entries(rules)) {
@@ -100,4 +99,19 @@ export function anchorBlockRules(marked) {
       }
     }
   }
+}
+
+/** Replaces marked's start-anchored block rules (all rule sets) by sticky equivalents. */
+export function anchorBlockRules(marked) {
+  anchorRules(marked?.Lexer?.rules?.block);
+}
+
+/**
+ * The same for the inline rules, tried at every position of a paragraph's text: a link
+ * rule that scans the rest of the paragraph at every "[" makes a paragraph of brackets
+ * cost the square of its length. Called after anything that rebuilds inline rules from
+ * their sources (a sticky copy made with `new RegExp` would keep its last position).
+ */
+export function anchorInlineRules(marked) {
+  anchorRules(marked?.Lexer?.rules?.inline);
 }

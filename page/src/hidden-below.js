@@ -6,7 +6,7 @@
 // below the view are hidden as they are inserted (or, for a document inserted at once, when
 // its diagrams are drawn), and laid out once, highlighted and drawn, at the end.
 //
-// They come back a step at a time, each step a painted frame of about STEP_MS, so that the
+// They come back a step at a time, each step a painted frame of about REVEAL_STEP_MS, so that the
 // page answers in between. A reader who scrolls toward blocks still hidden gets them all
 // back at once.
 //
@@ -18,7 +18,8 @@ import { addDocumentListener, elementMethod, elementProperty, removeDocumentList
 import { paintedFrame } from './frames.js';
 import { layoutCost } from './insert-bounded.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
-import { PART_CHARS } from './parts.js';
+import { HIDE_FROM_DIAGRAMS, HIDING_SCREENS, PIECE_COST, REVEAL_STEP_MS } from './budgets.js';
+import { nextStepSize } from './pacing.js';
 
 const bounds = elementMethod('getBoundingClientRect');
 const getAttribute = elementMethod('getAttribute');
@@ -26,10 +27,6 @@ const setAttribute = elementMethod('setAttribute');
 const removeAttribute = elementMethod('removeAttribute');
 const children = elementProperty('children');
 const lastElementChild = elementProperty('lastElementChild');
-
-// Hiding drawn-into blocks pays from this many diagrams among them on: hiding and showing
-// the blocks again cost about one layout of the whole content.
-const HIDE_FROM_DIAGRAMS = 3;
 
 // Last, so that it outweighs the block's own "display" even where that is important.
 const HIDING = 'display: none !important;';
@@ -41,19 +38,9 @@ export function hiddenStyle(own) {
   return `${kept}${kept.endsWith(';') ? '' : ';'} ${HIDING}`;
 }
 
-// A step of bringing blocks back takes about this long, layout and painting included: the
-// page answers between steps, and each step costs a frame of its own besides its blocks,
-// so steps are as long as that allows.
-const STEP_MS = 250;
-
-/** The layout cost of the next step after one of `cost` took `stepMs`: scaled toward STEP_MS, at most halved or doubled. */
-export function nextStepCost(cost, stepMs) {
-  return Math.round(cost * Math.min(2, Math.max(0.5, STEP_MS / Math.max(1, stepMs))));
-}
-
-/** Where hiding starts: two screens below the top of the view, on the page. */
+/** Where hiding starts: HIDING_SCREENS screens below the top of the view, on the page. */
 function hidingLimit() {
-  return viewOnPage().top + 2 * window.innerHeight;
+  return viewOnPage().top + HIDING_SCREENS * window.innerHeight;
 }
 
 /** The content's own height in pixels of its style (its min-height), from its box read as a rect. */
@@ -99,7 +86,7 @@ export function hiddenBlocks(container) {
     }
   };
   function onScroll() {
-    if (window.scrollY + 2 * window.innerHeight > boundary) show();
+    if (window.scrollY + HIDING_SCREENS * window.innerHeight > boundary) show();
   }
   /** Ends the hold on the container: no more listening, no kept height. Answers whether it held. */
   function letGo() {
@@ -156,7 +143,8 @@ export function hiddenBlocks(container) {
     letGo,
 
     async reveal(stillShown) {
-      let budget = PART_CHARS;
+      // Steps of layout cost, the first as large as an inserted piece (pacing.js).
+      let budget = PIECE_COST;
       let end = 0;
       while (!shown && stillShown()) {
         // Blocks up to the step's budget, at least one.
@@ -169,7 +157,7 @@ export function hiddenBlocks(container) {
         const start = performance.now();
         showUpTo(end);
         await paintedFrame();
-        budget = nextStepCost(budget, performance.now() - start);
+        budget = nextStepSize(budget, performance.now() - start, REVEAL_STEP_MS);
         if (!shown) boundary = pagePlacer(container)(bounds(hidden[from - 1])).bottom;
       }
       show();

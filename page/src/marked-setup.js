@@ -1,8 +1,9 @@
 // The one place where the converter is set up, on the page and in its worker alike, so
 // that both convert every text to the same HTML.
 
-import { anchorBlockRules } from './anchored-rules.js';
+import { anchorBlockRules, anchorInlineRules } from './anchored-rules.js';
 import { useGithubExtensions } from './github-extensions.js';
+import { guardLinkRules } from './link-rule.js';
 import { linearTokenWalk } from './walk-tokens.js';
 
 const setUp = new WeakSet();
@@ -14,4 +15,7 @@ export function setUpMarked(marked) {
   anchorBlockRules(marked);
   linearTokenWalk(marked);
   useGithubExtensions(marked);
+  // After the extensions, which rebuild the inline text rule from its source.
+  guardLinkRules(marked);
+  anchorInlineRules(marked);
 }

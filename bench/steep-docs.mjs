@@ -1,0 +1,164 @@
+// Conversion times of random documents made of what the converter's rules react to
+// (bench/steep/generate.mjs), in the page's engine (`jsc`, the JavaScriptCore shell of
+// the release that runs the page: Debian's libjavascriptcoregtk-4.0-bin) and under node,
+// with the converter set up as on the page. Prints the slowest cases and their times.
+//
+//   node bench/steep-docs.mjs [-n COUNT] [--engine jsc|node|both] [--top K] [--first SEED]
+//                             [--library] [--timeout MS] [--check]
+//
+// Document i is steepDocument(i, size) with size 4, 8, 12 or 16 KiB in turn. --library
+// times the library's own rules (without the page's rewritten ones); --check (node only)
+// also compares every document's HTML with the library's own and reports differences.
+// A document still converting after --timeout (default 10 s) counts as that long.
+
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import vm from 'node:vm';
+import { steepDocument } from './steep/generate.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const MARKED = path.join(root, 'node_modules/marked/marked.min.js');
+const SIZES = [4096, 8192, 12288, 16384];
+
+function options(argv) {
+  const chosen = { count: 10000, engine: 'both', top: 15, first: 1, library: false, timeout: 10000, check: false };
+  for (let i = 0; i < argv.length; i++) {
+    const arg = argv[i];
+    if (arg === '-n') chosen.count = Number(argv[++i]);
+    else if (arg === '--engine') chosen.engine = argv[++i];
+    else if (arg === '--top') chosen.top = Number(argv[++i]);
+    else if (arg === '--first') chosen.first = Number(argv[++i]);
+    else if (arg === '--timeout') chosen.timeout = Number(argv[++i]);
+    else if (arg === '--library') chosen.library = true;
+    else if (arg === '--check') chosen.check = true;
+    else throw new Error(`unknown option ${arg}`);
+  }
+  return chosen;
+}
+
+/** The converter set-up (page/src/marked-setup.js and what it uses) as one script. */
+function bundleSetUp(folder) {
+  const out = path.join(folder, 'setup.js');
+  execFileSync(path.join(root, 'node_modules/.bin/esbuild'), [
+    path.join(root, 'bench/steep/converter-entry.js'), '--bundle', '--format=iife', '--target=es2020',
+    '--log-level=warning', `--outfile=${out}`,
+  ]);
+  return out;
+}
+
+const cases = (first, count) => Array.from({ length: count }, (_, i) => ({ seed: first + i, size: SIZES[(first + i) % SIZES.length] }));
+
+/** A converter in a fresh node context: html(text) with a time limit. */
+function nodeConverter(setupFile, library) {
+  const context = vm.createContext({ console });
+  vm.runInContext(readFileSync(MARKED, 'utf8'), context);
+  vm.runInContext(readFileSync(setupFile, 'utf8'), context);
+  vm.runInContext(library ? 'ovLibrarySetUp(marked)' : 'ovSetUp(marked)', context);
+  return (text, timeout) => {
+    context.text = text;
+    return vm.runInContext('marked.parse(text)', context, { timeout });
+  };
+}
+
+function timeInNode(setupFile, all, { library, timeout, check }) {
+  const convert = nodeConverter(setupFile, library);
+  const reference = check ? nodeConverter(setupFile, true) : null;
+  const results = [];
+  let differ = 0;
+  for (const { seed, size } of all) {
+    const text = steepDocument(seed, size);
+    const start = performance.now();
+    let html = null;
+    try {
+      html = convert(text, timeout);
+    } catch {
+      // Stopped at the limit.
+    }
+    results.push({ seed, size, ms: html === null ? timeout : performance.now() - start, stopped: html === null });
+    if (reference && html !== null) {
+      let expected = null;
+      try {
+        expected = reference(text, timeout);
+      } catch {
+        // The library's own rules did not finish: nothing to compare.
+      }
+      if (expected !== null && expected !== html) {
+        differ++;
+        if (differ <= 5) console.log(`HTML differs: seed ${seed}, size ${size}`);
+      }
+    }
+  }
+  if (check) console.log(`node: ${differ} of ${all.length} documents differ from the library's own HTML`);
+  return results;
+}
+
+const JSC_BATCH = 200;
+
+/** One jsc process per batch; one that runs past the limit loses its current document only. */
+function timeInJsc(setupFile, all, { library, timeout }, folder) {
+  const results = [];
+  for (let at = 0; at < all.length; ) {
+    const batch = all.slice(at, at + JSC_BATCH);
+    const docsFile = path.join(folder, 'docs.json');
+    writeFileSync(docsFile, JSON.stringify(batch.map(({ seed, size }) => steepDocument(seed, size))));
+    const script = path.join(folder, 'run.js');
+    writeFileSync(script, `load(${JSON.stringify(MARKED)});
+load(${JSON.stringify(setupFile)});
+${library ? 'ovLibrarySetUp(marked);' : 'ovSetUp(marked);'}
+const docs = JSON.parse(readFile(${JSON.stringify(docsFile)}));
+for (let i = 0; i < docs.length; i++) {
+  const start = preciseTime();
+  marked.parse(docs[i]);
+  print(String((preciseTime() - start) * 1000));
+}
+`);
+    let output;
+    let stopped = false;
+    try {
+      output = execFileSync('jsc', [script], { encoding: 'utf8', timeout: timeout * 2 + 20000, maxBuffer: 1 << 24 });
+    } catch (error) {
+      output = error.stdout ?? '';
+      stopped = true;
+    }
+    const times = output.split('\n').filter(Boolean).map(Number);
+    times.forEach((ms, i) => results.push({ ...batch[i], ms, stopped: false }));
+    at += times.length;
+    if (stopped && times.length < batch.length) {
+      results.push({ ...batch[times.length], ms: timeout * 2 + 20000, stopped: true });
+      at++;
+    }
+  }
+  return results;
+}
+
+function report(engine, results, top) {
+  const slowest = [...results].sort((a, b) => b.ms - a.ms).slice(0, top);
+  console.log(`${engine}: ${results.length} documents`);
+  for (const size of SIZES) {
+    const ofSize = results.filter((r) => r.size === size).map((r) => r.ms).sort((a, b) => a - b);
+    if (ofSize.length === 0) continue;
+    const over = ofSize.filter((ms) => ms > 100).length;
+    console.log(`  ${size / 1024} KiB: ${ofSize.length} documents, median ${ofSize[ofSize.length >> 1].toFixed(1)} ms, ` +
+      `slowest ${ofSize[ofSize.length - 1].toFixed(1)} ms, ${over} over 100 ms`);
+  }
+  console.log('  slowest:');
+  for (const { seed, size, ms, stopped } of slowest) {
+    const start = JSON.stringify(steepDocument(seed, size).slice(0, 60));
+    console.log(`    ${stopped ? '>' : ' '}${ms.toFixed(1).padStart(9)} ms  seed ${seed}, ${size / 1024} KiB: ${start}`);
+  }
+}
+
+const chosen = options(process.argv.slice(2));
+const folder = mkdtempSync(path.join(os.tmpdir(), 'ov-steep-'));
+try {
+  const setupFile = bundleSetUp(folder);
+  const all = cases(chosen.first, chosen.count);
+  console.log(`load ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}; ${chosen.library ? "the library's own rules" : "the page's rules"}`);
+  if (chosen.engine !== 'jsc') report('node', timeInNode(setupFile, all, chosen), chosen.top);
+  if (chosen.engine !== 'node') report('jsc', timeInJsc(setupFile, all, chosen, folder), chosen.top);
+} finally {
+  rmSync(folder, { recursive: true, force: true });
+}
