@@ -141,12 +141,12 @@ function insertDrawings(drawn) {
 }
 
 /**
- * Draws the diagram elements of the container, calling onDrawn after each. Without the
- * library after the wait the diagrams stay as source text; drawing errors only reach the
- * console. Stops changing the content once stillShown answers false. With the render's
- * hidden blocks (hidden-below.js), blocks far below the view stay hidden while drawings join.
+ * Draws the diagram elements of the render job's container, calling onDrawn after each.
+ * Without the library after the wait the diagrams stay as source text; drawing errors only
+ * reach the console. Stops changing the content once the job's still-shown test answers
+ * false. Blocks far below the view go to the job's hidden blocks while drawings join.
  */
-export async function drawDiagrams(container, onDrawn = () => {}, stillShown = () => true, hidden = null) {
+export async function drawDiagrams({ container, stillShown, hidden }, onDrawn) {
   if (!container.querySelector('.mermaid')) return;
   requestDiagramLibrary();
   const mermaid = await waitForLibrary();
@@ -161,7 +161,7 @@ export async function drawDiagrams(container, onDrawn = () => {}, stillShown = (
   const placed = pagePlacer(container);
   const viewBottom = viewOnPage().bottom;
   const lastInView = diagrams.findLastIndex((diagram) => placed(bounds(diagram)).top < viewBottom);
-  hidden?.hideDrawnBelow(diagrams);
+  hidden.hideDrawnBelow(diagrams);
   await drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDrawn, stillShown);
 }
 

@@ -43,11 +43,12 @@ function imagesReady(images, ms) {
 }
 
 /**
- * Shows the start of a long document in the container and waits until it has been painted,
+ * Shows the start of a long document in the render job's container and waits until it has been painted,
  * when the view is at the top, where that start is what the reader sees. Anything that goes
  * wrong only means no first screen: the render of the whole decides what is shown.
  */
-export async function showFirstScreen(container, text, path, stillShown) {
+export async function showFirstScreen(job, text, path) {
+  const { container, stillShown } = job;
   if (text.length < LONG_DOCUMENT_CHARS || window.scrollY !== 0) return;
   const part = leadingPart(text, FIRST_SCREEN_CHARS, LONGEST_FIRST_SCREEN_CHARS);
   if (part === null) return;
@@ -55,7 +56,7 @@ export async function showFirstScreen(container, text, path, stillShown) {
     // The same bounds as the whole document's conversion: the start of a hostile document
     // must not stop the window either.
     const parts = await convertMarkdown(part);
-    if (!stillShown() || !(await showConverted(container, parts, stillShown))) return;
+    if (!stillShown() || !(await showConverted(job, parts))) return;
     const images = path ? showRelativeImages(container, path).map(([img]) => img) : [];
     await imagesReady(images, FIRST_SCREEN_IMAGE_WAIT_MS);
     await paintedFrame();

@@ -2,9 +2,13 @@
 // a long document takes seconds, and every change made to it afterwards lays out again what
 // it touches: each highlighted code block, and each drawing, whose style sheet holds
 // animations and so makes the page restyle every element it shows. Hidden blocks are
-// neither laid out nor restyled. So the blocks that would stand more than two screens
-// below the view are hidden as they are inserted (or, for a document inserted at once, when
-// its diagrams are drawn), and laid out once, highlighted and drawn, at the end.
+// neither laid out nor restyled. So the blocks that would stand more than HIDING_SCREENS
+// screens below the view are hidden as they are inserted (or, for a document inserted at
+// once, when its diagrams are drawn), and laid out once, highlighted and drawn, at the end.
+//
+// One rule hides them either way: from a place on the page (where the first hidden block
+// starts, or would) on, every block is hidden, and the content keeps the height it had
+// before, so that the page neither shrinks nor scrolls while they are away.
 //
 // They come back a step at a time, each step a painted frame of about REVEAL_STEP_MS, so that the
 // page answers in between. A reader who scrolls toward blocks still hidden gets them all
@@ -52,7 +56,7 @@ function ownHeight(container) {
 
 /**
  * The hidden blocks of one render into the container. hideInserted(nodes) takes the nodes
- * about to be appended and hides them once the content reaches two screens below the view;
+ * about to be appended and hides them once the content reaches HIDING_SCREENS below the view;
  * hideDrawnBelow(diagrams) hides the laid-out blocks far below the view when enough of the
  * diagrams stand there; reveal() brings them back step by step, show() at once.
  */
@@ -66,7 +70,14 @@ export function hiddenBlocks(container) {
   let listening = false;
   let keptHeight = false;
 
-  function hide(blocks) {
+  /** Hides the blocks, which start at `top` on the page or further down (the rule above). */
+  function hideFrom(top, blocks) {
+    if (hidden.length === 0) {
+      boundary = top;
+      // Read while everything before them is laid out.
+      container.style.setProperty('min-height', `${ownHeight(container)}px`);
+      keptHeight = true;
+    }
     for (const block of blocks) {
       const own = getAttribute(block, 'style');
       ownStyles.push(own);
@@ -108,16 +119,17 @@ export function hiddenBlocks(container) {
     /** Hides the nodes about to be appended after the content's last block, once it reaches far enough. */
     hideInserted(nodes) {
       if (shown) return;
+      let top = boundary;
       if (hidden.length === 0) {
         const last = lastElementChild(container);
         if (!last) return;
-        const bottom = pagePlacer(container)(bounds(last)).bottom;
-        if (bottom <= hidingLimit()) return;
-        boundary = bottom;
+        top = pagePlacer(container)(bounds(last)).bottom;
+        if (top <= hidingLimit()) return;
       }
-      hide(nodes.filter((node) => node.nodeType === Node.ELEMENT_NODE));
+      hideFrom(top, nodes.filter((node) => node.nodeType === Node.ELEMENT_NODE));
     },
 
+    /** Hides the laid-out blocks far below the view when enough of the diagrams stand there. */
     hideDrawnBelow(diagrams) {
       if (shown || hidden.length > 0) return;
       const placed = pagePlacer(container);
@@ -126,12 +138,7 @@ export function hiddenBlocks(container) {
       const first = blocks.findIndex((block) => placed(bounds(block)).top > limit);
       if (first === -1) return;
       if (diagrams.filter((diagram) => placed(bounds(diagram)).top > limit).length < HIDE_FROM_DIAGRAMS) return;
-      // Read while everything is laid out: the content keeps its height while they are hidden.
-      boundary = placed(bounds(blocks[first])).top;
-      const height = ownHeight(container);
-      hide(blocks.slice(first));
-      container.style.setProperty('min-height', `${height}px`);
-      keptHeight = true;
+      hideFrom(placed(bounds(blocks[first])).top, blocks.slice(first));
     },
 
     show,
@@ -142,7 +149,8 @@ export function hiddenBlocks(container) {
      */
     letGo,
 
-    async reveal(stillShown) {
+    /** Brings the blocks back a step per painted frame while the job's content is still shown. */
+    async reveal({ stillShown }) {
       // Steps of layout cost, the first as large as an inserted piece (pacing.js).
       let budget = PIECE_COST;
       let end = 0;

@@ -142,12 +142,12 @@ async function insertBounded(container, parts, stillShown, hidden) {
 }
 
 /**
- * The converted HTML parts as the container's content: headings numbered in document
+ * The converted HTML parts as the render job's content: headings numbered in document
  * order, no name that shadows the page's objects. Pieces appended once the content reaches
- * far below the view go to the render's hidden blocks (hidden-below.js), when given.
- * Answers false when the content was taken over meanwhile.
+ * far below the view go to the job's hidden blocks (hidden-below.js). Answers false when
+ * the content was taken over meanwhile.
  */
-export async function showConverted(container, parts, stillShown, hidden = null) {
+export async function showConverted({ container, stillShown, hidden }, parts) {
   if (!(await insertBounded(container, parts.map(assignHeadingIds), stillShown, hidden))) return false;
   numberHeadings(container.querySelectorAll('h1, h2, h3, h4, h5, h6'));
   return true;
