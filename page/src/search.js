@@ -126,9 +126,10 @@ export function clearHighlights() {
 function searchableTextNodes(root) {
   const walker = createTreeWalker(root, NodeFilter.SHOW_TEXT);
   const nodes = [];
-  // Drawn diagrams are left out: a mark inside an SVG drawing would break it.
+  // Drawn diagrams are left out: a mark inside an SVG drawing would break it. So is the
+  // hidden MathML copy of a typeset formula (for screen readers), which no one sees.
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    if (!node.parentElement?.closest('svg')) nodes.push(node);
+    if (!node.parentElement?.closest('svg, .katex-mathml')) nodes.push(node);
   }
   return nodes;
 }
