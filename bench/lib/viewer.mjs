@@ -27,8 +27,13 @@ const SCRIPT_TIMEOUT_MS = 600000;
 export function viewerEnvironment() {
   if (!process.env.DISPLAY) throw new Error('no DISPLAY: run the benchmark under xvfb-run (see bench/README.md)');
   const configHome = mkdtempSync(path.join(os.tmpdir(), 'ov-bench-config-'));
-  process.on('exit', () => rmSync(configHome, { recursive: true, force: true }));
-  return { ...process.env, XDG_CONFIG_HOME: configHome, NO_AT_BRIDGE: '1' };
+  // The viewer adds what it shows to the recently used list: not the user's own.
+  const dataHome = mkdtempSync(path.join(os.tmpdir(), 'ov-bench-data-'));
+  process.on('exit', () => {
+    rmSync(configHome, { recursive: true, force: true });
+    rmSync(dataHome, { recursive: true, force: true });
+  });
+  return { ...process.env, XDG_CONFIG_HOME: configHome, XDG_DATA_HOME: dataHome, NO_AT_BRIDGE: '1' };
 }
 
 /**

@@ -20,45 +20,36 @@ Reply once(Reply reply) {
     };
 }
 
-Error malformed(const std::string& what) {
-    return Error{ErrorKind::invalid_argument, "malformed bridge message: " + what};
-}
-
 }  // namespace
 
-void BridgeRouter::handle(std::string_view message, const Caller& caller, Reply reply) {
+void BridgeRouter::handle(const BridgeCall& call, const Caller& caller, Reply reply) {
     const Reply answer = once(std::move(reply));
     try {
-        route(message, caller, answer);
+        route(call, caller, answer);
     } catch (const std::exception& failure) {
         answer(Error{ErrorKind::io, std::string("bridge call failed: ") + failure.what()});
     }
 }
 
-void BridgeRouter::route(std::string_view message, const Caller& caller, const Reply& reply) {
-    Json call = Json::parse(message, nullptr, /*allow_exceptions=*/false);
-    if (call.is_discarded() || !call.is_object()) {
-        return reply(malformed("expected a JSON object"));
+void BridgeRouter::handle(std::string_view message, const Caller& caller, Reply reply) {
+    const Reply answer = once(std::move(reply));
+    try {
+        route(parse_bridge_message(message), caller, answer);
+    } catch (const std::exception& failure) {
+        answer(Error{ErrorKind::io, std::string("bridge call failed: ") + failure.what()});
     }
-    const auto op = call.find("op");
-    if (op == call.end() || !op->is_string()) {
-        return reply(malformed("`op` must be a string"));
-    }
-    const std::string operation = op->get<std::string>();
-    Json args = call.contains("args") ? std::move(call["args"]) : Json::object();
-    if (args.is_null()) args = Json::object();
-    if (!args.is_object()) {
-        return reply(malformed("`args` of " + operation + " must be an object"));
-    }
+}
 
-    Status permitted = check_permission(operation, caller.window_label, caller.origin, args);
+void BridgeRouter::route(const BridgeCall& call, const Caller& caller, const Reply& reply) {
+    if (call.malformed) return reply(*call.malformed);
+    Status permitted =
+        check_permission(call.operation, call.kind, caller.window_label, caller.origin, call.args);
     if (!permitted.ok()) return reply(std::move(permitted).take_error());
 
-    const Operation classified = classify_operation(operation);
-    if (classified.command) {
-        dispatch_command(classified.name, args, services_.commands, reply);
+    if (call.kind.command) {
+        dispatch_command(call.kind.name, call.args, services_.commands, reply);
     } else {
-        run_facility(classified, args, caller, reply);
+        run_facility(call.kind, call.args, caller, reply);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/bridge/bridge_call.hpp"
 #include "host/commands/dispatcher.hpp"
 #include "host/core/answer.hpp"
 #include "host/core/facilities.hpp"
@@ -35,13 +36,15 @@ class BridgeRouter {
   public:
     explicit BridgeRouter(BridgeServices services) : services_(std::move(services)) {}
 
-    // Handles one message text {"op": name, "args": {...}}. `reply` is called exactly once,
-    // also for malformed messages and refused operations; for dialogs and PDF export it is
-    // called later, when the facility is done.
+    // Handles one call of the page, parsed once where it arrived (bridge_call.hpp). `reply`
+    // is called exactly once, also for malformed messages and refused operations; for
+    // dialogs and PDF export it is called later, when the facility is done.
+    void handle(const BridgeCall& call, const Caller& caller, Reply reply);
+    // The same for a message text {"op": name, "args": {...}}.
     void handle(std::string_view message, const Caller& caller, Reply reply);
 
   private:
-    void route(std::string_view message, const Caller& caller, const Reply& reply);
+    void route(const BridgeCall& call, const Caller& caller, const Reply& reply);
     void run_facility(const Operation& operation, const Json& args, const Caller& caller,
                       const Reply& reply);
 

@@ -1,6 +1,9 @@
 #pragma once
-// The platform services that the bridge reaches. The GTK shell implements them
-// (host/gtk/); unit tests use fakes. Every callback runs on the main thread.
+// The platform interfaces the core expects of a shell, in one place: host/SHELL.md names the
+// file of host/gtk/ that implements each today. Unit tests use fakes. Every call and every
+// callback runs on the main thread.
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -92,6 +95,83 @@ class EventDelivery {
   public:
     virtual ~EventDelivery() = default;
     virtual void deliver(const std::string& event, const std::string& payload_json) = 0;
+};
+
+// One-shot timers on the main loop (the settings stores' delayed writes, live reload).
+class Timers {
+  public:
+    using Id = std::uint64_t;
+
+    virtual ~Timers() = default;
+    // Calls `fire` once, `delay` from now, unless cancelled first. Never returns 0.
+    virtual Id start(std::chrono::milliseconds delay, std::function<void()> fire) = 0;
+    // Forgets a timer that has not fired; an unknown or fired id is ignored.
+    virtual void cancel(Id id) = 0;
+};
+
+// Watching one file on disk for changes (live reload).
+enum class FileEvent {
+    // The file's entry changed: written, created, deleted, or renamed to or from its name.
+    changed,
+    // The file's folder went away; the watch has ended.
+    folder_gone,
+};
+
+class FileMonitor {
+  public:
+    virtual ~FileMonitor() = default;
+
+    // Watches the file at `path` until `stop` or the next `watch`, also after it was
+    // replaced by a rename over it, deleted or created anew: `report` gets every event.
+    // False when the file's folder cannot be watched (nothing is reported then).
+    virtual bool watch(const std::string& path, std::function<void(FileEvent)> report) = 0;
+    virtual void stop() = 0;
+};
+
+// What the window state keeper needs of one window, all in physical pixels (a window 400
+// logical pixels wide on a display scaled by 2 is 800 wide here). A query answers nothing
+// and a change answers false when the shell could not do it; the keeper then stops.
+// The shell clamps values its toolkit cannot take.
+struct PixelSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+struct PixelPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const PixelPoint&) const = default;
+};
+
+struct MonitorArea {
+    PixelPoint origin;
+    PixelSize size;
+};
+
+class StateWindow {
+  public:
+    virtual ~StateWindow() = default;
+
+    virtual std::string label() const = 0;
+    virtual std::optional<PixelSize> inner_size() const = 0;
+    virtual std::optional<PixelPoint> outer_position() const = 0;
+    virtual std::optional<bool> is_maximized() const = 0;
+    virtual std::optional<bool> is_minimized() const = 0;
+    virtual std::optional<bool> is_fullscreen() const = 0;
+    virtual std::optional<bool> is_decorated() const = 0;
+    virtual std::optional<bool> is_resizable() const = 0;
+    virtual std::optional<bool> is_visible() const = 0;
+    // In the order the system lists them.
+    virtual std::optional<std::vector<MonitorArea>> monitors() const = 0;
+
+    virtual bool set_decorated(bool decorated) = 0;
+    virtual bool set_outer_position(PixelPoint position) = 0;
+    virtual bool set_inner_size(PixelSize size) = 0;
+    virtual bool maximize() = 0;
+    virtual bool set_fullscreen(bool fullscreen) = 0;
+    virtual bool show() = 0;
+    virtual bool focus() = 0;
 };
 
 }  // namespace ov

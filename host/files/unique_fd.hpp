@@ -21,6 +21,8 @@ class UniqueFd {
     UniqueFd& operator=(const UniqueFd&) = delete;
     ~UniqueFd() { reset(); }
     int get() const { return fd_; }
+    // Closes now, so that a failing close (a delayed write error) can be reported.
+    int close() { return ::close(std::exchange(fd_, -1)); }
 
   private:
     void reset() {

@@ -41,10 +41,10 @@
 #include "host/navigation/local_target.hpp"
 #include "host/url/file_url.hpp"
 #include "host/watch/live_reload.hpp"
-#include "persistence/data_folder.hpp"
-#include "persistence/settings_store_backend.hpp"
-#include "persistence/store_table.hpp"
-#include "persistence/window_state.hpp"
+#include "host/persistence/data_folder.hpp"
+#include "host/persistence/settings_store_backend.hpp"
+#include "host/persistence/store_table.hpp"
+#include "host/persistence/window_state.hpp"
 
 namespace ov::gtk {
 namespace {
@@ -216,8 +216,8 @@ void Application::on_ready() {
 
     trace_startup("context");
     MainWindow::Hooks hooks;
-    hooks.on_message = [this](const std::string& message, const std::string& origin, Reply reply) {
-        router_.handle(message, Caller{std::string(app_config.window.label), origin},
+    hooks.on_message = [this](const BridgeCall& call, const std::string& origin, Reply reply) {
+        router_.handle(call, Caller{std::string(app_config.window.label), origin},
                        std::move(reply));
     };
     hooks.on_page_loading = [this] { events_.clear(); };

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/gtk/gtk.gobject_ptr.hpp"
-#include "host/watch/file_monitor.hpp"
+#include "host/core/facilities.hpp"
 
 namespace ov::gtk {
 

@@ -171,12 +171,12 @@ MainWindow::~MainWindow() {
 void MainWindow::on_script_message(JSCValue* value, WebKitScriptMessageReply* reply) {
     try {
         GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
-        const std::string message = text ? text.get() : "";
-        if (startup_traced()) trace_startup("message", operation_of(message).c_str());
-        Reply answer = ScriptReply::shared(std::make_unique<ScriptReply>(
-            reply, jsc_value_get_context(value), operation_of(message)));
+        const BridgeCall call = parse_bridge_message(text ? text.get() : "");
+        if (startup_traced()) trace_startup("message", call.label().c_str());
+        Reply answer = ScriptReply::shared(
+            std::make_unique<ScriptReply>(reply, jsc_value_get_context(value), call.label()));
         const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
-        hooks_.on_message(message, origin_of(uri ? uri : ""), std::move(answer));
+        hooks_.on_message(call, origin_of(uri ? uri : ""), std::move(answer));
     } catch (const std::exception& failure) {
         // Nothing may unwind into WebKit; the dropped reply has answered the page.
         g_printerr("ov-md-viewer: a message of the page failed: %s\n", failure.what());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/bridge/bridge_call.hpp"
 #include "host/core/answer.hpp"
 #include "host/core/facilities.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
@@ -17,8 +18,8 @@ namespace ov::gtk {
 class MainWindow final : public ShellWindow {
   public:
     struct Hooks {
-        // A message of the page; `reply` answers it (or answers an error when dropped).
-        std::function<void(const std::string& message, const std::string& origin, Reply reply)>
+        // A call of the page, parsed once; `reply` answers it (or answers an error when dropped).
+        std::function<void(const BridgeCall& call, const std::string& origin, Reply reply)>
             on_message;
         // A new page document starts loading: listeners of the old one are gone.
         std::function<void()> on_page_loading;

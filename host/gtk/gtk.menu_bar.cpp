@@ -8,6 +8,7 @@
 #include "host/gtk/gtk.app_icon.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
 #include "host/menu/menu_model.hpp"
+#include "host/navigation/recent_documents.hpp"
 
 namespace ov::gtk {
 namespace {
@@ -107,7 +108,8 @@ GtkWidget* custom_item(const CustomItem& item, MenuState* state) {
     return widget;
 }
 
-// Each document's item shows its file name, its path as the tooltip.
+// Each document's item shows its file name (with its folder where names repeat), its path
+// as the tooltip.
 void fill_recent_menu(MenuState* state) {
     if (!state->recent_menu) return;
     GtkContainer* menu = GTK_CONTAINER(state->recent_menu);
@@ -122,9 +124,10 @@ void fill_recent_menu(MenuState* state) {
         gtk_widget_set_sensitive(none, FALSE);
         gtk_menu_shell_append(GTK_MENU_SHELL(menu), none);
     }
-    for (const std::string& path : paths) {
-        g_autofree char* name = g_path_get_basename(path.c_str());
-        GtkWidget* item = gtk_menu_item_new_with_label(name);
+    const std::vector<std::string> labels = recent_labels(paths);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
+        GtkWidget* item = gtk_menu_item_new_with_label(labels[i].c_str());
         gtk_widget_set_tooltip_text(item, path.c_str());
         g_object_set_data_full(G_OBJECT(item), "ov-recent-path", g_strdup(path.c_str()), g_free);
         g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem* self, MenuState* menu_state) {

@@ -36,15 +36,6 @@ void limit_reply_heap() {
         g_warning("the script engine's heap limit could not be set");
 }
 
-std::string operation_of(std::string_view message) {
-    const Json call = Json::parse(message, nullptr, /*allow_exceptions=*/false);
-    if (call.is_object()) {
-        const auto op = call.find("op");
-        if (op != call.end() && op->is_string()) return op->get<std::string>();
-    }
-    return "bridge call";
-}
-
 ScriptReply::ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context,
                          std::string operation)
     : reply_(webkit_script_message_reply_ref(reply)),

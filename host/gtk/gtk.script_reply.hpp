@@ -18,10 +18,6 @@ namespace ov::gtk {
 // the first web view exists: the engine reads its options once, when it starts.
 void limit_reply_heap();
 
-// The operation a bridge message names ("export_pdf", "dialog.save", ...), for error texts;
-// "bridge call" when the message names none.
-std::string operation_of(std::string_view message);
-
 class ScriptReply {
   public:
     // `context` is the script context the message came from; `operation` names the call in

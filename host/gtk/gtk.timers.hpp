@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "persistence/timers.hpp"
+#include "host/core/facilities.hpp"
 
 namespace ov::gtk {
 

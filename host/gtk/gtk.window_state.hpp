@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/gtk/gtk.gobject_ptr.hpp"
-#include "persistence/state_window.hpp"
-#include "persistence/window_state.hpp"
+#include "host/core/facilities.hpp"
+#include "host/persistence/window_state.hpp"
 
 namespace ov::gtk {
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "host/core/ascii.hpp"
 #include "host/core/json.hpp"
 
 namespace ov {
@@ -17,10 +18,6 @@ constexpr std::size_t kMaxHrefBytes = 16 * 1024;
 
 constexpr std::array<std::string_view, 6> kMarkdownExtensions = {"md",  "markdown", "mdown",
                                                                  "mkd", "mkdn",     "mdwn"};
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 int hex_value(char c) {
     return g_ascii_xdigit_value(c);

@@ -1,6 +1,7 @@
 #include "host/navigation/recent_documents.hpp"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace ov {
@@ -19,6 +20,23 @@ std::vector<std::string> pick_recent_documents(std::vector<RecentEntry> entries,
         if (seen.insert(verdict.target.path).second) paths.push_back(verdict.target.path);
     }
     return paths;
+}
+
+std::vector<std::string> recent_labels(const std::vector<std::string>& paths) {
+    const auto split = [](const std::string& path) {
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string::npos) return std::pair<std::string, std::string>{".", path};
+        return std::pair<std::string, std::string>{slash == 0 ? "/" : path.substr(0, slash),
+                                                   path.substr(slash + 1)};
+    };
+    std::map<std::string, int> names;
+    for (const std::string& path : paths) ++names[split(path).second];
+    std::vector<std::string> labels;
+    for (const std::string& path : paths) {
+        const auto [folder, name] = split(path);
+        labels.push_back(names[name] > 1 ? name + " \u2014 " + folder : name);
+    }
+    return labels;
 }
 
 }  // namespace ov

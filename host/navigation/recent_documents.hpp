@@ -23,4 +23,8 @@ std::vector<std::string> pick_recent_documents(std::vector<RecentEntry> entries,
                                                const FileProbe& probe,
                                                std::size_t limit = kRecentDocumentsShown);
 
+// The menu's label for each path: its file name, and where two or more share a name, the
+// name followed by its folder ("notes.md — /home/u/b"), so that the items can be told apart.
+std::vector<std::string> recent_labels(const std::vector<std::string>& paths);
+
 }  // namespace ov

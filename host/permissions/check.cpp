@@ -33,7 +33,12 @@ std::optional<Error> check_caller(std::string_view operation, std::string_view w
 
 Status check_permission(std::string_view operation, std::string_view window_label,
                         std::string_view origin, const Json& args) {
-    const Grant grant = classify_operation(operation).grant;
+    return check_permission(operation, classify_operation(operation), window_label, origin, args);
+}
+
+Status check_permission(std::string_view operation, const Operation& classified,
+                        std::string_view window_label, std::string_view origin, const Json& args) {
+    const Grant grant = classified.grant;
     if (grant == Grant::unknown) {
         return Error{ErrorKind::unsupported, "command " + std::string(operation) + " not found"};
     }

@@ -4,6 +4,7 @@
 
 #include "host/core/json.hpp"
 #include "host/core/result.hpp"
+#include "host/permissions/grant.hpp"
 
 namespace ov {
 
@@ -16,5 +17,9 @@ namespace ov {
 // its text is what the page receives.
 Status check_permission(std::string_view operation, std::string_view window_label,
                         std::string_view origin, const Json& args);
+
+// The same check for an operation the caller has classified already.
+Status check_permission(std::string_view operation, const Operation& classified,
+                        std::string_view window_label, std::string_view origin, const Json& args);
 
 }  // namespace ov

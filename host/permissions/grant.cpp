@@ -137,24 +137,23 @@ Operation classify_operation(std::string_view operation) {
     const auto is = [](std::string_view wanted) {
         return [wanted](Name n) { return n == wanted; };
     };
-    if (std::any_of(kCommandNames.begin(), kCommandNames.end(), is(operation))) {
-        return Operation{true, {}, operation, Grant::granted};
-    }
+    // The names it answers are the tables' own, never views of `operation`.
+    const auto command = std::find_if(kCommandNames.begin(), kCommandNames.end(), is(operation));
+    if (command != kCommandNames.end()) return Operation{true, {}, *command, Grant::granted};
     const auto dot = operation.find('.');
     if (dot == std::string_view::npos) return Operation{};
-    Operation classified{false, operation.substr(0, dot), operation.substr(dot + 1),
-                         Grant::unknown};
+    const std::string_view family = operation.substr(0, dot);
+    const std::string_view name = operation.substr(dot + 1);
     for (const FamilyGrant& grant : kGrants) {
-        if (grant.family != classified.family) continue;
-        if (std::any_of(grant.granted.begin(), grant.granted.end(), is(classified.name))) {
-            classified.grant = Grant::granted;
-        } else if (std::any_of(grant.not_granted.begin(), grant.not_granted.end(),
-                               is(classified.name))) {
-            classified.grant = Grant::not_granted;
+        if (grant.family != family) continue;
+        for (const auto& [names, verdict] : {std::pair{grant.granted, Grant::granted},
+                                             std::pair{grant.not_granted, Grant::not_granted}}) {
+            const auto found = std::find_if(names.begin(), names.end(), is(name));
+            if (found != names.end()) return Operation{false, grant.family, *found, verdict};
         }
         break;
     }
-    return classified;
+    return Operation{};
 }
 
 }  // namespace ov

@@ -25,7 +25,9 @@ std::span<const FamilyGrant> facility_grants();
 
 enum class Grant { unknown, granted, not_granted };
 
-// An operation name, classified once for the check and the routing.
+// An operation name, classified once for the check and the routing. The views are the
+// grant tables' own names (empty for an operation no table knows), so they outlive the
+// name they were read from.
 struct Operation {
     bool command = false;     // one of kCommandNames
     std::string_view family;  // of a facility operation: "window"

@@ -1,8 +1,8 @@
 #include "host/schemes/content_type.hpp"
 
-#include <glib.h>
-
 #include <array>
+
+#include "host/core/ascii.hpp"
 
 namespace ov {
 
@@ -62,10 +62,6 @@ std::optional<std::string_view> riff_type(std::string_view bytes) {
 // "BM" alone is too common at the start of text; the header's reserved fields are zero.
 bool is_bmp(std::string_view bytes) {
     return bytes.size() >= 14 && bytes.starts_with("BM") && bytes.substr(6, 4) == "\0\0\0\0"sv;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 std::string_view extension_of(std::string_view name) {

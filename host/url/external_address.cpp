@@ -4,15 +4,11 @@
 
 #include <algorithm>
 
+#include "host/core/ascii.hpp"
 #include "host/url/percent.hpp"
 
 namespace ov {
 namespace {
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           g_ascii_strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
-}
 
 bool is_attachment_parameter(std::string_view parameter) {
     const std::string name = percent_decode_bytes(parameter.substr(0, parameter.find('=')));

@@ -13,8 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "host/watch/file_monitor.hpp"
-#include "persistence/timers.hpp"
+#include "host/core/facilities.hpp"
 
 namespace ov {
 

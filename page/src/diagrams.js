@@ -14,6 +14,8 @@ import {
 import { drawingFrame, frameDocument, frameWindow } from './drawing-frame.js';
 import { paintedFrame } from './frames.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
+import { DIAGRAM_BATCH_PER_PAUSE, DIAGRAM_LIBRARY_POLL_MS, DIAGRAM_LIBRARY_WAIT_MS, SHORTEST_DIAGRAM_BATCH_MS } from './budgets.js';
+import { pacer } from './pacing.js';
 
 // Elements of a shown document are reached through the prototype: a form's controls shadow
 // the form's own members.
@@ -23,8 +25,6 @@ const hasAttribute = elementMethod('hasAttribute');
 const replaceChildren = elementMethod('replaceChildren');
 const textContent = elementProperty('textContent');
 
-const LIBRARY_WAIT_MS = 5000;
-const LIBRARY_POLL_MS = 50;
 
 /** Diagram options: labels as SVG text, whose measured and drawn widths agree. */
 export function diagramOptions(darkMode) {
@@ -73,8 +73,8 @@ export function convertDiagramBlocks(container) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function waitForLibrary() {
-  for (let waited = 0; !frameWindow().mermaid && waited < LIBRARY_WAIT_MS; waited += LIBRARY_POLL_MS) {
-    await sleep(LIBRARY_POLL_MS);
+  for (let waited = 0; !frameWindow().mermaid && waited < DIAGRAM_LIBRARY_WAIT_MS; waited += DIAGRAM_LIBRARY_POLL_MS) {
+    await sleep(DIAGRAM_LIBRARY_POLL_MS);
   }
   return frameWindow().mermaid ?? null;
 }
@@ -96,16 +96,9 @@ function placesOf(diagrams) {
 }
 
 // Batches of drawings join the content together: each batch restyles the whole shown
-// document once (the drawings' style sheets hold animations), about as long as drawing a
-// dozen diagrams on a long document. The diagrams in view make the first batch; later
-// batches last at least a second, and four times as long as the page took to take in the
-// batch before, so that restyling costs at most a quarter as much as drawing.
-const SHORTEST_BATCH_MS = 1000;
-
-/** How long the next batch draws after the page took `pauseMs` to take in the last one. */
-export function nextBatchMs(pauseMs) {
-  return Math.max(SHORTEST_BATCH_MS, 4 * pauseMs);
-}
+// document once (the drawings' style sheets hold animations). The diagrams in view make the
+// first batch; later batches are paced (pacing.js) so that restyling costs at most a
+// quarter as much as drawing (budgets.js).
 
 /**
  * Draws one diagram in the frame, as the library would in place: a copy with the same
@@ -148,12 +141,12 @@ function insertDrawings(drawn) {
 }
 
 /**
- * Draws the diagram elements of the container, calling onDrawn after each. Without the
- * library after the wait the diagrams stay as source text; drawing errors only reach the
- * console. Stops changing the content once stillShown answers false. With the render's
- * hidden blocks (hidden-below.js), blocks far below the view stay hidden while drawings join.
+ * Draws the diagram elements of the render job's container, calling onDrawn after each.
+ * Without the library after the wait the diagrams stay as source text; drawing errors only
+ * reach the console. Stops changing the content once the job's still-shown test answers
+ * false. Blocks far below the view go to the job's hidden blocks while drawings join.
  */
-export async function drawDiagrams(container, onDrawn = () => {}, stillShown = () => true, hidden = null) {
+export async function drawDiagrams({ container, stillShown, hidden }, onDrawn) {
   if (!container.querySelector('.mermaid')) return;
   requestDiagramLibrary();
   const mermaid = await waitForLibrary();
@@ -168,14 +161,14 @@ export async function drawDiagrams(container, onDrawn = () => {}, stillShown = (
   const placed = pagePlacer(container);
   const viewBottom = viewOnPage().bottom;
   const lastInView = diagrams.findLastIndex((diagram) => placed(bounds(diagram)).top < viewBottom);
-  hidden?.hideDrawnBelow(diagrams);
+  hidden.hideDrawnBelow(diagrams);
   await drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDrawn, stillShown);
 }
 
 async function drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDrawn, stillShown) {
   let firstError = null;
   let drawn = [];
-  let batchEnd = performance.now() + SHORTEST_BATCH_MS;
+  const pace = pacer({ shortestMs: SHORTEST_DIAGRAM_BATCH_MS, perPause: DIAGRAM_BATCH_PER_PAUSE });
   for (const [i, diagram] of diagrams.entries()) {
     const start = performance.now();
     const { copy, error } = await drawInFrame(mermaid, diagram, places[i], zoom);
@@ -186,17 +179,18 @@ async function drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDraw
     drawn.push([diagram, copy]);
     onDrawn();
     const last = i === diagrams.length - 1;
-    if (!last && i !== lastInView && performance.now() < batchEnd) continue;
-    const pause = performance.now();
-    insertDrawings(drawn);
+    if (!last && i !== lastInView && !pace.due()) continue;
+    const batch = drawn;
     drawn = [];
-    // Taking the batch in (restyle and layout) here, where it is timed, not in the next drawing.
-    void pageBody.offsetHeight;
-    await paintedFrame();
+    const pause = performance.now();
+    await pace.pause(async () => {
+      insertDrawings(batch);
+      // Taking the batch in (restyle and layout) here, where it is timed, not in the next drawing.
+      void pageBody.offsetHeight;
+      await paintedFrame();
+    });
     if (!stillShown()) return;
-    const now = performance.now();
-    performance.measure('ov-render:diagram-batch', { start: pause, end: now });
-    batchEnd = now + nextBatchMs(now - pause);
+    performance.measure('ov-render:diagram-batch', { start: pause, end: performance.now() });
   }
   if (firstError) console.error('Mermaid render error:', firstError);
 }

@@ -5,7 +5,7 @@
 // this small document it costs milliseconds, and the finished drawings join the content
 // together, so the content is restyled once per batch. The frame stays for the life of the
 // page: the library numbers some parts of its drawings on from the previous ones, so one
-// library draws every diagram, in document order, as before.
+// library draws every diagram, in document order, as it would in place.
 
 import { createElement, pageBody } from './dom.js';
 

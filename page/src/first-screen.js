@@ -3,19 +3,12 @@
 // start is converted the same way and then replaced, in one piece, by the content of the
 // whole document, so the finished content never depends on it.
 
+import { FIRST_SCREEN_CHARS, FIRST_SCREEN_IMAGE_WAIT_MS, LONGEST_FIRST_SCREEN_CHARS, LONG_DOCUMENT_CHARS } from './budgets.js';
 import { showRelativeImages } from './images.js';
 import { paintedFrame } from './frames.js';
 import { convertMarkdown } from './convert.js';
 import { showConverted } from './insert-bounded.js';
 
-// Shorter documents convert and lay out quickly enough to be shown whole at once.
-const LONG_DOCUMENT = 96 * 1024;
-// Text enough for a few screens.
-const FIRST_SCREEN = 8 * 1024;
-// A first screen is cut at a blank line; a document without one that early has none.
-const LONGEST_CUT = 4 * FIRST_SCREEN;
-// Longest wait for the first screen's images to be ready to draw.
-const IMAGE_WAIT_MS = 300;
 
 const FENCE = /^ {0,3}(`{3,}|~{3,})/;
 
@@ -50,21 +43,22 @@ function imagesReady(images, ms) {
 }
 
 /**
- * Shows the start of a long document in the container and waits until it has been painted,
+ * Shows the start of a long document in the render job's container and waits until it has been painted,
  * when the view is at the top, where that start is what the reader sees. Anything that goes
  * wrong only means no first screen: the render of the whole decides what is shown.
  */
-export async function showFirstScreen(container, text, path, stillShown) {
-  if (text.length < LONG_DOCUMENT || window.scrollY !== 0) return;
-  const part = leadingPart(text, FIRST_SCREEN, LONGEST_CUT);
+export async function showFirstScreen(job, text, path) {
+  const { container, stillShown } = job;
+  if (text.length < LONG_DOCUMENT_CHARS || window.scrollY !== 0) return;
+  const part = leadingPart(text, FIRST_SCREEN_CHARS, LONGEST_FIRST_SCREEN_CHARS);
   if (part === null) return;
   try {
     // The same bounds as the whole document's conversion: the start of a hostile document
     // must not stop the window either.
     const parts = await convertMarkdown(part);
-    if (!stillShown() || !(await showConverted(container, parts, stillShown))) return;
+    if (!stillShown() || !(await showConverted(job, parts))) return;
     const images = path ? showRelativeImages(container, path).map(([img]) => img) : [];
-    await imagesReady(images, IMAGE_WAIT_MS);
+    await imagesReady(images, FIRST_SCREEN_IMAGE_WAIT_MS);
     await paintedFrame();
   } catch (error) {
     console.error('First screen not shown:', error);

@@ -1,7 +1,6 @@
 // Waiting for the page to paint.
 
-// Longest wait for a painted frame: a window that is not shown never paints.
-const FRAME_WAIT_MS = 100;
+import { FRAME_WAIT_MS } from './budgets.js';
 
 /** Settles once the page has had a chance to paint what it holds now. */
 export function paintedFrame() {

@@ -1,7 +1,7 @@
 // What the large code hosts draw beyond plain GitHub-flavoured Markdown: alerts
 // ("> [!NOTE]"), footnotes ("[^1]"), math ("$…$", "$$…$$", ```math) and emoji shortcodes
 // (":rocket:"). One function adds them to a converter, so that the page and the converter's
-// worker give the same HTML. A document that uses none of them converts exactly as before.
+// worker give the same HTML. A document that uses none of them converts exactly as plain marked converts it.
 //
 // Every tokenizer here is tried at each position of the text, so each first looks at the
 // characters in front of it and only then at more: the packages' own expressions, run on

@@ -2,11 +2,15 @@
 // a long document takes seconds, and every change made to it afterwards lays out again what
 // it touches: each highlighted code block, and each drawing, whose style sheet holds
 // animations and so makes the page restyle every element it shows. Hidden blocks are
-// neither laid out nor restyled. So the blocks that would stand more than two screens
-// below the view are hidden as they are inserted (or, for a document inserted at once, when
-// its diagrams are drawn), and laid out once, highlighted and drawn, at the end.
+// neither laid out nor restyled. So the blocks that would stand more than HIDING_SCREENS
+// screens below the view are hidden as they are inserted (or, for a document inserted at
+// once, when its diagrams are drawn), and laid out once, highlighted and drawn, at the end.
 //
-// They come back a step at a time, each step a painted frame of about STEP_MS, so that the
+// One rule hides them either way: from a place on the page (where the first hidden block
+// starts, or would) on, every block is hidden, and the content keeps the height it had
+// before, so that the page neither shrinks nor scrolls while they are away.
+//
+// They come back a step at a time, each step a painted frame of about REVEAL_STEP_MS, so that the
 // page answers in between. A reader who scrolls toward blocks still hidden gets them all
 // back at once.
 //
@@ -18,7 +22,8 @@ import { addDocumentListener, elementMethod, elementProperty, removeDocumentList
 import { paintedFrame } from './frames.js';
 import { layoutCost } from './insert-bounded.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
-import { PART_CHARS } from './parts.js';
+import { HIDE_FROM_DIAGRAMS, HIDING_SCREENS, PIECE_COST, REVEAL_STEP_MS } from './budgets.js';
+import { nextStepSize } from './pacing.js';
 
 const bounds = elementMethod('getBoundingClientRect');
 const getAttribute = elementMethod('getAttribute');
@@ -26,10 +31,6 @@ const setAttribute = elementMethod('setAttribute');
 const removeAttribute = elementMethod('removeAttribute');
 const children = elementProperty('children');
 const lastElementChild = elementProperty('lastElementChild');
-
-// Hiding drawn-into blocks pays from this many diagrams among them on: hiding and showing
-// the blocks again cost about one layout of the whole content.
-const HIDE_FROM_DIAGRAMS = 3;
 
 // Last, so that it outweighs the block's own "display" even where that is important.
 const HIDING = 'display: none !important;';
@@ -41,19 +42,9 @@ export function hiddenStyle(own) {
   return `${kept}${kept.endsWith(';') ? '' : ';'} ${HIDING}`;
 }
 
-// A step of bringing blocks back takes about this long, layout and painting included: the
-// page answers between steps, and each step costs a frame of its own besides its blocks,
-// so steps are as long as that allows.
-const STEP_MS = 250;
-
-/** The layout cost of the next step after one of `cost` took `stepMs`: scaled toward STEP_MS, at most halved or doubled. */
-export function nextStepCost(cost, stepMs) {
-  return Math.round(cost * Math.min(2, Math.max(0.5, STEP_MS / Math.max(1, stepMs))));
-}
-
-/** Where hiding starts: two screens below the top of the view, on the page. */
+/** Where hiding starts: HIDING_SCREENS screens below the top of the view, on the page. */
 function hidingLimit() {
-  return viewOnPage().top + 2 * window.innerHeight;
+  return viewOnPage().top + HIDING_SCREENS * window.innerHeight;
 }
 
 /** The content's own height in pixels of its style (its min-height), from its box read as a rect. */
@@ -65,7 +56,7 @@ function ownHeight(container) {
 
 /**
  * The hidden blocks of one render into the container. hideInserted(nodes) takes the nodes
- * about to be appended and hides them once the content reaches two screens below the view;
+ * about to be appended and hides them once the content reaches HIDING_SCREENS below the view;
  * hideDrawnBelow(diagrams) hides the laid-out blocks far below the view when enough of the
  * diagrams stand there; reveal() brings them back step by step, show() at once.
  */
@@ -79,7 +70,14 @@ export function hiddenBlocks(container) {
   let listening = false;
   let keptHeight = false;
 
-  function hide(blocks) {
+  /** Hides the blocks, which start at `top` on the page or further down (the rule above). */
+  function hideFrom(top, blocks) {
+    if (hidden.length === 0) {
+      boundary = top;
+      // Read while everything before them is laid out.
+      container.style.setProperty('min-height', `${ownHeight(container)}px`);
+      keptHeight = true;
+    }
     for (const block of blocks) {
       const own = getAttribute(block, 'style');
       ownStyles.push(own);
@@ -99,7 +97,7 @@ export function hiddenBlocks(container) {
     }
   };
   function onScroll() {
-    if (window.scrollY + 2 * window.innerHeight > boundary) show();
+    if (window.scrollY + HIDING_SCREENS * window.innerHeight > boundary) show();
   }
   /** Ends the hold on the container: no more listening, no kept height. Answers whether it held. */
   function letGo() {
@@ -121,16 +119,17 @@ export function hiddenBlocks(container) {
     /** Hides the nodes about to be appended after the content's last block, once it reaches far enough. */
     hideInserted(nodes) {
       if (shown) return;
+      let top = boundary;
       if (hidden.length === 0) {
         const last = lastElementChild(container);
         if (!last) return;
-        const bottom = pagePlacer(container)(bounds(last)).bottom;
-        if (bottom <= hidingLimit()) return;
-        boundary = bottom;
+        top = pagePlacer(container)(bounds(last)).bottom;
+        if (top <= hidingLimit()) return;
       }
-      hide(nodes.filter((node) => node.nodeType === Node.ELEMENT_NODE));
+      hideFrom(top, nodes.filter((node) => node.nodeType === Node.ELEMENT_NODE));
     },
 
+    /** Hides the laid-out blocks far below the view when enough of the diagrams stand there. */
     hideDrawnBelow(diagrams) {
       if (shown || hidden.length > 0) return;
       const placed = pagePlacer(container);
@@ -139,12 +138,7 @@ export function hiddenBlocks(container) {
       const first = blocks.findIndex((block) => placed(bounds(block)).top > limit);
       if (first === -1) return;
       if (diagrams.filter((diagram) => placed(bounds(diagram)).top > limit).length < HIDE_FROM_DIAGRAMS) return;
-      // Read while everything is laid out: the content keeps its height while they are hidden.
-      boundary = placed(bounds(blocks[first])).top;
-      const height = ownHeight(container);
-      hide(blocks.slice(first));
-      container.style.setProperty('min-height', `${height}px`);
-      keptHeight = true;
+      hideFrom(placed(bounds(blocks[first])).top, blocks.slice(first));
     },
 
     show,
@@ -155,8 +149,10 @@ export function hiddenBlocks(container) {
      */
     letGo,
 
-    async reveal(stillShown) {
-      let budget = PART_CHARS;
+    /** Brings the blocks back a step per painted frame while the job's content is still shown. */
+    async reveal({ stillShown }) {
+      // Steps of layout cost, the first as large as an inserted piece (pacing.js).
+      let budget = PIECE_COST;
       let end = 0;
       while (!shown && stillShown()) {
         // Blocks up to the step's budget, at least one.
@@ -169,7 +165,7 @@ export function hiddenBlocks(container) {
         const start = performance.now();
         showUpTo(end);
         await paintedFrame();
-        budget = nextStepCost(budget, performance.now() - start);
+        budget = nextStepSize(budget, performance.now() - start, REVEAL_STEP_MS);
         if (!shown) boundary = pagePlacer(container)(bounds(hidden[from - 1])).bottom;
       }
       show();

@@ -1,6 +1,6 @@
 // Inserting converted HTML parts (parts.js) without laying out too much at once. One part
 // of at most WHOLE_CHARS is set as it is. Otherwise each part is parsed aside, bounded,
-// and appended in pieces of about PART_CHARS of layout cost (characters, and ELEMENT_COST
+// and appended in pieces of about PIECE_COST of layout cost (characters, and ELEMENT_COST
 // per element), one per painted frame. An element costlier than a piece goes in empty, and
 // its children follow into it over the next pieces (a long text cut at white space, joined
 // again at the end): a huge paragraph, table or list is never laid out at once, and the
@@ -12,10 +12,9 @@ import { dropShadowingNames } from './named-properties.js';
 import { assignHeadingIds, numberHeadings } from './headings.js';
 import { MAX_DEPTH, tagDepth } from './limits.js';
 import { paintedFrame } from './frames.js';
-import { PART_CHARS, runEnds, textCuts } from './parts.js';
+import { runEnds, textCuts } from './parts.js';
+import { ELEMENT_COST, PIECE_COST, WHOLE_CHARS } from './budgets.js';
 
-// One part of at most this much HTML is inserted as it is, in one go.
-const WHOLE_CHARS = 4 * PART_CHARS;
 
 const children = elementProperty('children');
 const childNodes = elementProperty('childNodes');
@@ -54,7 +53,6 @@ function flattenBelow(root, depth) {
 }
 
 // What laying out a node costs, roughly: its characters, and a little for each element.
-const ELEMENT_COST = 32;
 const textContent = elementProperty('textContent');
 const elementsByTag = elementMethod('getElementsByTagName');
 
@@ -103,7 +101,7 @@ function appendSteps(container, run) {
 /**
  * Sets the container's content from the converted HTML parts: one short part as HTML,
  * at once; otherwise each part parsed aside, bounded (names that shadow, depth, pieces
- * of about PART_CHARS) and appended one piece per painted frame. Answers false when
+ * of about PIECE_COST) and appended one piece per painted frame. Answers false when
  * `stillShown` said, between two pieces, that the content was taken over.
  */
 async function insertBounded(container, parts, stillShown, hidden) {
@@ -123,9 +121,9 @@ async function insertBounded(container, parts, stillShown, hidden) {
     holder.innerHTML = html;
     dropShadowingNames(holder);
     if (tagDepth(html) > MAX_DEPTH) flattenBelow(holder, MAX_DEPTH);
-    const pieces = [...childNodes(holder)].flatMap((child) => steps(child, layoutCost(child), PART_CHARS, null, cutTexts));
+    const pieces = [...childNodes(holder)].flatMap((child) => steps(child, layoutCost(child), PIECE_COST, null, cutTexts));
     let start = 0;
-    for (const end of runEnds(pieces.map(([, , pieceCost]) => pieceCost), PART_CHARS)) {
+    for (const end of runEnds(pieces.map(([, , pieceCost]) => pieceCost), PIECE_COST)) {
       if (!first) {
         await paintedFrame();
         if (!stillShown()) return false;
@@ -144,12 +142,12 @@ async function insertBounded(container, parts, stillShown, hidden) {
 }
 
 /**
- * The converted HTML parts as the container's content: headings numbered in document
+ * The converted HTML parts as the render job's content: headings numbered in document
  * order, no name that shadows the page's objects. Pieces appended once the content reaches
- * far below the view go to the render's hidden blocks (hidden-below.js), when given.
- * Answers false when the content was taken over meanwhile.
+ * far below the view go to the job's hidden blocks (hidden-below.js). Answers false when
+ * the content was taken over meanwhile.
  */
-export async function showConverted(container, parts, stillShown, hidden = null) {
+export async function showConverted({ container, stillShown, hidden }, parts) {
   if (!(await insertBounded(container, parts.map(assignHeadingIds), stillShown, hidden))) return false;
   numberHeadings(container.querySelectorAll('h1, h2, h3, h4, h5, h6'));
   return true;

@@ -12,7 +12,7 @@
 //   the subtree's text: deeper levels show flat. Layout cost grows steeply with depth;
 // - a long text converts in parts (parts.js), inserted a piece per frame (insert-bounded.js).
 // Ordinary documents stay far below these limits and are converted and inserted exactly
-// as before. Too large to show at all: documents above 16 MiB, which the host refuses
+// as the converter makes them. Too large to show at all: documents above 16 MiB, which the host refuses
 // when read; images above 8 MiB the host does not inline.
 
 const BASE_BUDGET_MS = 10000;

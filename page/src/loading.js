@@ -10,7 +10,7 @@ export const APP_TITLE = 'Markdown Viewer';
 
 export const NO_FILE_HEADING = 'Markdown Viewer';
 export const NO_FILE_TEXT =
-  'Žádný soubor — otevřete .md soubor jako argument příkazové řádky nebo ve správci souborů (dvojklikem nebo volbou „Otevřít pomocí“).';
+  'Žádný soubor — otevřete .md soubor přes Soubor → Otevřít… (Ctrl+O), přetažením do okna, ze správce souborů (Otevřít pomocí) nebo jako argument příkazové řádky.';
 export const LOAD_FAILED_HEADING = 'Soubor nelze načíst';
 
 /** Title while a document is shown: its file name, an em dash, the application's name. */

@@ -92,14 +92,18 @@ export function blockMathAt(src) {
 }
 
 const FENCE = /^ {0,3}(`{3,}|~{3,})(.*)$/;
-// Lines longer than this are not looked at by likelyHoldsMath.
+// What likelyHoldsMath looks at, so that the guess stays cheap on any text: lines up to
+// this long, with this many backtick runs at most, this much of such lines in all.
 const LONGEST_LINE = 4096;
+const MOST_TICK_RUNS = 16;
+const MOST_EXAMINED = 256 * 1024;
 
-/** The line without its code spans (runs of backticks up to the same run). */
+/** The line without its code spans (runs of backticks up to the same run); '' for too many runs. */
 function withoutCodeSpans(line) {
   let out = '';
   let at = 0;
-  while (at < line.length) {
+  for (let runs = 0; at < line.length; runs++) {
+    if (runs === MOST_TICK_RUNS) return '';
     const tick = line.indexOf('`', at);
     if (tick < 0) break;
     let end = tick;
@@ -125,6 +129,7 @@ function withoutCodeSpans(line) {
 export function likelyHoldsMath(text) {
   if (!text.includes('$') && !text.includes('math')) return false;
   let fence = null;
+  let examined = 0;
   for (let start = 0; start < text.length; ) {
     let end = text.indexOf('\n', start);
     if (end < 0) end = text.length;
@@ -141,6 +146,8 @@ export function likelyHoldsMath(text) {
       continue;
     }
     if (line.length > LONGEST_LINE || line.startsWith('    ') || line.startsWith('\t') || !line.includes('$')) continue;
+    examined += line.length;
+    if (examined > MOST_EXAMINED) return false;
     if (blockMathAt(line) !== null || /^ {0,3}\$\$\s*$/.test(line)) return true;
     const prose = withoutCodeSpans(line);
     for (let at = prose.indexOf('$'); at >= 0; at = prose.indexOf('$', at + 1)) {

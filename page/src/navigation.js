@@ -5,7 +5,8 @@
 
 import { state } from './state.js';
 import { errorText, invoke, openDialog } from './bridge.js';
-import { loadFile } from './loading.js';
+import { loadFile, readDocument } from './loading.js';
+import { fileName } from './paths.js';
 import { DocumentHistory } from './history.js';
 import { fragmentOf, scrollToFragment } from './anchors.js';
 import { noticeText, showNotice } from './notice.js';
@@ -29,13 +30,18 @@ async function show(path, { reading, scroll = 0, fragment = null } = {}) {
   return true;
 }
 
+/** True when the document at `path` is the one shown now. */
+function isShown(path) {
+  return history.current?.path === path && state.currentFile === path;
+}
+
 /**
  * Shows a document as the next entry of the history; `fragment` (decoded) names a place
  * in it. A link into the shown document only moves to that place.
  */
 export async function openDocument(path, { fragment = null, reading } = {}) {
   const shown = history.current;
-  if (shown && shown.path === path && fragment !== null && state.currentFile === path) {
+  if (fragment !== null && isShown(path)) {
     scrollToFragment(fragment);
     return true;
   }
@@ -77,7 +83,21 @@ export async function followLink(href) {
   if (!target || typeof target !== 'object') return;
   if (target.action === 'show') {
     const fragment = target.fragment == null ? null : fragmentOf(`#${target.fragment}`);
-    await openDocument(target.path, { fragment });
+    if (fragment !== null && isShown(target.path)) {
+      await openDocument(target.path, { fragment });
+      return;
+    }
+    // Read before anything changes: a document that cannot be shown (not UTF-8, too large)
+    // leaves the shown one in place, as a missing one does.
+    const reading = readDocument(target.path);
+    try {
+      await reading;
+    } catch (error) {
+      console.error('Odkazovaný soubor nelze přečíst:', error);
+      showNotice(noticeText('unreadable', fileName(target.path)));
+      return;
+    }
+    await openDocument(target.path, { fragment, reading });
   } else if (target.action === 'notice') {
     showNotice(noticeText(target.reason, target.name));
   }

@@ -4,9 +4,9 @@
 // whole (the page inserts it in pieces into the same element). Also the rules for cutting
 // what is inserted into pieces (textCuts, runEnds). Pure: the converter is passed in.
 
-export const PART_CHARS = 128 * 1024;
-// Texts up to this length are converted in one piece, exactly as the converter does.
-export const SPLIT_ABOVE_CHARS = 1024 * 1024;
+import { PART_CHARS, SPLIT_ABOVE_CHARS } from './budgets.js';
+
+export { PART_CHARS, SPLIT_ABOVE_CHARS };
 
 /**
  * The HTML of `text` as parts. `marked` is the converter: parse(text), lexer(text) and

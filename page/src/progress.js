@@ -4,8 +4,8 @@
 // content does not depend on it.
 
 import { createElement, pageBody } from './dom.js';
+import { SHOW_PROGRESS_AFTER_MS } from './budgets.js';
 
-const SHOW_AFTER_MS = 1000;
 
 /** The bar's width for work done of total: a fraction from 0 to 1. */
 export function progressFraction(done, total) {
@@ -28,7 +28,7 @@ export function renderProgress() {
     bar.setAttribute('role', 'progressbar');
     show();
     pageBody.append(bar);
-  }, SHOW_AFTER_MS);
+  }, SHOW_PROGRESS_AFTER_MS);
   return {
     set(done, total) {
       fraction = progressFraction(done, total);

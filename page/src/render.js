@@ -79,13 +79,22 @@ export async function renderMarkdown({ text, path }) {
   }
 }
 
+/**
+ * One render's job, the value its steps share: the container, the still-shown test (the
+ * render stops once a newer render or a page message has taken the content over), the
+ * blocks it keeps hidden below the view, its progress bar and its timer.
+ */
+function renderJob(progress) {
+  const container = byId('content');
+  const hidden = hiddenBlocks(container);
+  return { container, stillShown: claimContent(hidden), hidden, progress, timer: renderTimer() };
+}
+
 async function renderSteps(text, path, progress) {
-  const content = byId('content');
-  const hidden = hiddenBlocks(content);
-  const stillShown = claimContent(hidden);
-  const timer = renderTimer();
+  const job = renderJob(progress);
+  const { container: content, stillShown, hidden, timer } = job;
   try {
-    await showFirstScreen(content, text, path, stillShown);
+    await showFirstScreen(job, text, path);
     if (!stillShown()) return;
     timer.step('first-screen');
     prepareMath(text);
@@ -93,7 +102,7 @@ async function renderSteps(text, path, progress) {
     if (!stillShown()) return;
     prepareHighlighter(parts);
     timer.step('convert');
-    if (!(await showConverted(content, parts, stillShown, hidden))) return;
+    if (!(await showConverted(job, parts))) return;
     timer.step('insert');
     if (!(await typesetMath(content, stillShown))) return;
     timer.step('math');
@@ -107,10 +116,10 @@ async function renderSteps(text, path, progress) {
     const advance = () => progress.set(++done, total);
     if (!(await highlightCode(content, blocks, stillShown, advance))) return;
     timer.step('highlight');
-    await drawDiagrams(content, advance, stillShown, hidden);
+    await drawDiagrams(job, advance);
     if (!stillShown()) return;
     timer.step('diagrams');
-    await hidden.reveal(stillShown);
+    await hidden.reveal(job);
     if (!stillShown()) return;
     timer.step('reveal');
   } catch (error) {

@@ -13,13 +13,8 @@ import { byId, createElement, createFragment, createRange, createTreeWalker } fr
 import { entriesWithin, entryOfMatch } from './search-screens.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
 import { layOutWholeContent } from './render-job.js';
-
-// Wrapping work done in each slice after the first frame.
-const SLICE_MS = 12;
-
-// A document with less text than this is wrapped whole on the key press: laying it all
-// out again is cheap, and every mark is there when the key press has been handled.
-const AT_ONCE_CHARS = 100_000;
+import { SEARCH_AT_ONCE_CHARS, SEARCH_SLICE_MS } from './budgets.js';
+import { nextTask, pacer } from './pacing.js';
 
 // The search's own state: the bar shown, the marks inside #content by match number (holes
 // where a match is not wrapped yet), how many matches there are in all, and the index of
@@ -131,9 +126,10 @@ export function clearHighlights() {
 function searchableTextNodes(root) {
   const walker = createTreeWalker(root, NodeFilter.SHOW_TEXT);
   const nodes = [];
-  // Drawn diagrams are left out: a mark inside an SVG drawing would break it.
+  // Drawn diagrams are left out: a mark inside an SVG drawing would break it. So is the
+  // hidden MathML copy of a typeset formula (for screen readers), which no one sees.
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    if (!node.parentElement?.closest('svg')) nodes.push(node);
+    if (!node.parentElement?.closest('svg, .katex-mathml')) nodes.push(node);
   }
   return nodes;
 }
@@ -229,17 +225,19 @@ function wrapEntry(entry) {
   });
 }
 
-/** Wraps the entries not wrapped yet, in document order, until the deadline passes. */
-function wrapPending(deadline) {
-  while (pendingAt < pending.length && performance.now() < deadline) wrapEntry(pendingAt++);
+/** Wraps every entry not wrapped yet, in document order. */
+function wrapAll() {
+  while (pendingAt < pending.length) wrapEntry(pendingAt++);
 }
 
-function wrapLater(ofGeneration) {
-  setTimeout(() => {
-    if (ofGeneration !== generation || pendingAt >= pending.length) return;
-    wrapPending(performance.now() + SLICE_MS);
-    wrapLater(ofGeneration);
-  }, 0);
+/** Wraps the rest in slices, each in a task of its own, until done or a newer query or render. */
+async function wrapLater(ofGeneration) {
+  const pace = pacer({ shortestMs: SEARCH_SLICE_MS, longestMs: SEARCH_SLICE_MS });
+  while (pendingAt < pending.length) {
+    await pace.pause(nextTask);
+    if (ofGeneration !== generation) return;
+    while (pendingAt < pending.length && !pace.due()) wrapEntry(pendingAt++);
+  }
 }
 
 /** The top-level block of #content that holds the node, or null when it is not inside. */
@@ -341,7 +339,7 @@ export function runSearch(query, { keepPlace = false } = {}) {
       state.matchCount += pending[entry][1].length;
     }
     state.searchMatches = new Array(state.matchCount);
-    if (textLength(index) < AT_ONCE_CHARS) wrapPending(Infinity);
+    if (textLength(index) < SEARCH_AT_ONCE_CHARS) wrapAll();
     if (state.matchCount > 0) {
       if (keepPlace) setCurrentMatch(firstMatchFromView(), false);
       else setCurrentMatch(0);

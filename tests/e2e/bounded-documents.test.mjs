@@ -10,7 +10,7 @@ import path from 'node:path';
 import { after, test } from 'node:test';
 import { temporaryFolder } from './lib/processes.mjs';
 import { newSession } from './lib/webdriver.mjs';
-import { noisePng } from '../../bench/hostile-docs.mjs';
+import { noisePng } from '../lib/noise-png.mjs';
 import { PART_CHARS } from '../../page/src/parts.js';
 
 const folder = temporaryFolder();

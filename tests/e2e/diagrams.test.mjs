@@ -9,7 +9,7 @@ import { after, before, describe, test } from 'node:test';
 import { viewerEnvironment } from './lib/environment.mjs';
 import { temporaryFolder } from './lib/processes.mjs';
 import { Key, newSession } from './lib/webdriver.mjs';
-import { makeDocument } from '../../bench/make-docs.mjs';
+import { makeDocument } from '../lib/make-docs.mjs';
 
 const GANTT = ['gantt', '  dateFormat YYYY-MM-DD', '  section One', '  Task :a1, 2024-01-01, 3d'];
 const fenced = (lines, indent = '') => ['```mermaid', ...lines, '```'].map((line) => indent + line).join('\n');

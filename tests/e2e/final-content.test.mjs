@@ -8,7 +8,7 @@ import { createHash } from 'node:crypto';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { makeDocument } from '../../bench/make-docs.mjs';
+import { makeDocument } from '../lib/make-docs.mjs';
 import { fixture } from './lib/config.mjs';
 import { viewerEnvironment } from './lib/environment.mjs';
 import { temporaryFolder } from './lib/processes.mjs';

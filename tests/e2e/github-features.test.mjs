@@ -131,6 +131,19 @@ describe('a document written for GitHub', () => {
     await session.execute('window.scrollTo(0, 0);');
   });
 
+  test('the search finds what the formulas show, not their hidden copies', async () => {
+    const count = (query) => session.execute(`
+      const input = document.getElementById('search-input');
+      input.value = arguments[0];
+      input.dispatchEvent(new Event('input'));
+      return document.getElementById('search-count').textContent;`, query);
+    await session.press(Key.Control, 'f');
+    // "mc^2" stands only in the typeset formula's source; the error formula shows its own.
+    assert.equal(await count('mc^2'), '0/0');
+    assert.equal(await count('\\frac{1}{'), '1/1');
+    await session.press(Key.Escape);
+  });
+
   test('in the dark theme the same, in the dark colours', async () => {
     await session.press(Key.Control, 'd');
     await session.waitFor(`return document.documentElement.classList.contains('dark');`, { what: 'the dark theme' });

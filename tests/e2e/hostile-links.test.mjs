@@ -29,6 +29,7 @@ const TARGETS = [
   ['encoded NUL', 'b.md%00.pdf', 'Odkaz nelze otevřít: b.md%00.pdf'],
   ['very long name', `${'dlouhé'.repeat(60)}.md`, `Odkazovaný soubor neexistuje: ${'dlouhé'.repeat(60)}.md`],
   ['remote file address', 'file://example.com/etc/passwd', 'Odkaz nelze otevřít: file://example.com/etc/passwd'],
+  ['document that is not UTF-8', 'latin.md', 'Odkazovaný soubor nelze přečíst: latin.md'],
 ];
 
 const linkLine = TARGETS.map(([text, href]) => `<a href="${href}">${text}</a>`).join(' · ');
@@ -42,6 +43,7 @@ describe('hostile link targets', () => {
     writeFileSync(path.join(folder, 'a.md'), `# Dokument A\n\n${linkLine}\n\n[Na B](b.md)\n`);
     writeFileSync(path.join(folder, 'b.md'), '# Dokument B\n\n[Na A](a.md#dokument-a)\n');
     execFileSync('mkfifo', [path.join(folder, 'roura.md')]);
+    writeFileSync(path.join(folder, 'latin.md'), Buffer.from([0x23, 0x20, 0xe9, 0x0a]));
     writeFileSync(path.join(folder, 'spustit.desktop'),
       `[Desktop Entry]\nType=Application\nName=Run\nExec=touch ${marker}\n`);
     writeFileSync(path.join(folder, 'skript.sh'), `#!/bin/sh\ntouch '${marker}'\n`);

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 import { copyFileSync } from 'node:fs';
-import { runKillTrials } from '../../bench/kill-trials.mjs';
+import { runKillTrials } from './lib/kill-trials.mjs';
 import { fixture } from './lib/config.mjs';
 import { viewerEnvironment } from './lib/environment.mjs';
 import { temporaryFolder } from './lib/processes.mjs';

@@ -248,7 +248,7 @@ test('a launch without a file shows the no-file message and an empty contents li
                           toc: document.getElementById('toc-list').children.length };`);
     assert.deepEqual(message, {
       heading: 'Markdown Viewer',
-      text: 'Žádný soubor — otevřete .md soubor jako argument příkazové řádky nebo ve správci souborů (dvojklikem nebo volbou „Otevřít pomocí“).',
+      text: 'Žádný soubor — otevřete .md soubor přes Soubor → Otevřít… (Ctrl+O), přetažením do okna, ze správce souborů (Otevřít pomocí) nebo jako argument příkazové řádky.',
       toc: 0,
     });
     assert.equal(await session.title(), 'Markdown Viewer');

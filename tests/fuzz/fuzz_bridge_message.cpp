@@ -7,7 +7,7 @@
 #include "host/bridge/router.hpp"
 #include "host/url/external_address.hpp"
 #include "host/url/percent.hpp"
-#include "persistence/settings_store_backend.hpp"
+#include "host/persistence/settings_store_backend.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 namespace {

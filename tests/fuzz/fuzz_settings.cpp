@@ -3,7 +3,7 @@
 #include <fstream>
 #include <map>
 
-#include "persistence/settings_store.hpp"
+#include "host/persistence/settings_store.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // The window state loader: a table read from any text is written and read back unchanged.
-#include "persistence/window_entry.hpp"
+#include "host/persistence/window_entry.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@ import { anchorBlockRules } from '../../page/src/anchored-rules.js';
 import { ALERT_TITLES, useGithubExtensions } from '../../page/src/github-extensions.js';
 import { convertInParts } from '../../page/src/parts.js';
 import { likelyHoldsMath } from '../../page/src/math-syntax.js';
-import { makeDocument } from '../../bench/make-docs.mjs';
+import { makeDocument } from '../lib/make-docs.mjs';
 
 const root = new URL('../../', import.meta.url);
 const markedSource = readFileSync(new URL('node_modules/marked/marked.min.js', root), 'utf8');

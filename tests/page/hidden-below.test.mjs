@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 globalThis.document ??= { body: {}, documentElement: {} };
-const { hiddenStyle, nextStepCost } = await import('../../page/src/hidden-below.js');
+const { hiddenStyle } = await import('../../page/src/hidden-below.js');
 
 test("a hidden block's style attribute keeps the block's own declarations before the hiding one", () => {
   for (const [own, hidden] of [
@@ -15,19 +15,5 @@ test("a hidden block's style attribute keeps the block's own declarations before
     ['  display: grid !important ;  ', 'display: grid !important ; display: none !important;'],
   ]) {
     assert.equal(hiddenStyle(own), hidden, JSON.stringify(own));
-  }
-});
-
-test('a step of bringing blocks back grows or shrinks toward a quarter of a second, at most twofold', () => {
-  for (const [cost, stepMs, next] of [
-    [100_000, 250, 100_000],
-    [100_000, 125, 200_000],
-    [100_000, 10, 200_000],
-    [100_000, 0, 200_000],
-    [100_000, 500, 50_000],
-    [100_000, 5000, 50_000],
-    [100_000, 200, 125_000],
-  ]) {
-    assert.equal(nextStepCost(cost, stepMs), next, `${cost} after ${stepMs} ms`);
   }
 });

@@ -8,7 +8,7 @@ import { anchorInlineRules, anchoredAtStart } from '../../page/src/anchored-rule
 import { guardLinkRules } from '../../page/src/link-rule.js';
 import { setUpMarked } from '../../page/src/marked-setup.js';
 import { useGithubExtensions } from '../../page/src/github-extensions.js';
-import { makeDocument } from '../../bench/make-docs.mjs';
+import { makeDocument } from '../lib/make-docs.mjs';
 import { generator, steepDocument } from '../../bench/steep/generate.mjs';
 
 const root = new URL('../../', import.meta.url);

@@ -7,7 +7,7 @@ import vm from 'node:vm';
 import { anchorBlockRules } from '../../page/src/anchored-rules.js';
 import { MAX_DEPTH, MAX_LINE_MARKERS, limitLineNesting, tagDepth } from '../../page/src/limits.js';
 import { convertInParts, runEnds, textCuts } from '../../page/src/parts.js';
-import { makeDocument } from '../../bench/make-docs.mjs';
+import { makeDocument } from '../lib/make-docs.mjs';
 
 const root = new URL('../../', import.meta.url);
 

@@ -90,6 +90,51 @@ TEST_F(Router, MalformedMessagesAreAnsweredWithAnError) {
     }
 }
 
+TEST(BridgeCall, IsParsedAndClassifiedOnceAndMovesWithItsClassification) {
+    struct Case {
+        std::string text;
+        std::string label;
+        bool command;
+        std::string_view family;
+        std::string_view name;
+        bool malformed;
+    };
+    const std::vector<Case> cases = {
+        {message("read_md_file", {{"path", "/a.md"}}), "read_md_file", true, "", "read_md_file", false},
+        {message("window.set_title"), "window.set_title", false, "window", "set_title", false},
+        {R"({"op":"dialog.save","args":null})", "dialog.save", false, "dialog", "save", false},
+        {R"({"op":"dialog.save"})", "dialog.save", false, "dialog", "save", false},
+        {R"({"op":"window.set_size"})", "window.set_size", false, "window", "set_size", false},
+        {R"({"op":"fs.read_file_with_a_name_longer_than_any_short_string"})",
+         "fs.read_file_with_a_name_longer_than_any_short_string", false, "", "", false},
+        {R"({"op":"dialog.save","args":[1]})", "dialog.save", false, "dialog", "save", true},
+        {"not json", "bridge call", false, "", "", true},
+        {R"({"op":5})", "bridge call", false, "", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        // Handed down by moves, as the shell does: the classification stays valid.
+        std::vector<BridgeCall> calls;
+        calls.push_back(parse_bridge_message(c.text));
+        const BridgeCall call = std::move(calls.front());
+        EXPECT_EQ(call.label(), c.label);
+        EXPECT_EQ(call.kind.command, c.command);
+        EXPECT_EQ(call.kind.family, c.family);
+        EXPECT_EQ(call.kind.name, c.name);
+        EXPECT_EQ(call.malformed.has_value(), c.malformed);
+        EXPECT_TRUE(call.args.is_object());
+    }
+}
+
+TEST_F(Router, AParsedCallIsRoutedLikeItsText) {
+    const std::string doc = dir.write("doc.md", "# Doc\n");
+    AnswerLog log;
+    router.handle(parse_bridge_message(message("read_md_file", {{"path", doc}})), kPage, log.reply());
+    ASSERT_EQ(log.answers.size(), 1u);
+    ASSERT_TRUE(log.answers.front().ok()) << log.answers.front().error().text;
+    EXPECT_EQ(log.answers.front().value(), "# Doc\n");
+}
+
 TEST_F(Router, UnknownOperationIsNotFound) {
     EXPECT_EQ(call(message("fs.read_file")).error().text, "command fs.read_file not found");
     EXPECT_EQ(call(message("open_file")).error().text, "command open_file not found");

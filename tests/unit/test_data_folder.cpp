@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "persistence/data_folder.hpp"
+#include "host/persistence/data_folder.hpp"
 
 namespace ov {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "persistence/file_io.hpp"
+#include "host/persistence/file_io.hpp"
 #include "test_commands_support.hpp"
 #include "test_persistence_support.hpp"
 

@@ -233,5 +233,12 @@ TEST(RecentDocuments, NewestExistingMarkdownDocumentsUpToTheLimit) {
     EXPECT_EQ(pick_recent_documents(many, fake_disk).size(), 2u);
 }
 
+TEST(RecentDocuments, LabelsTellDocumentsOfTheSameNameApartByTheirFolder) {
+    EXPECT_EQ(recent_labels({"/a/notes.md", "/b/README.md", "/c/d/notes.md", "/notes.md"}),
+              (std::vector<std::string>{"notes.md — /a", "README.md", "notes.md — /c/d",
+                                        "notes.md — /"}));
+    EXPECT_TRUE(recent_labels({}).empty());
+}
+
 }  // namespace
 }  // namespace ov

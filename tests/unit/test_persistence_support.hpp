@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "persistence/timers.hpp"
+#include "host/core/facilities.hpp"
 
 namespace ov::test {
 

@@ -4,8 +4,8 @@
 
 #include <csignal>
 
-#include "persistence/pretty_json.hpp"
-#include "persistence/store_table.hpp"
+#include "host/persistence/pretty_json.hpp"
+#include "host/persistence/store_table.hpp"
 #include "test_commands_support.hpp"
 #include "test_persistence_support.hpp"
 

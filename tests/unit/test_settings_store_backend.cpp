@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "persistence/settings_store_backend.hpp"
+#include "host/persistence/settings_store_backend.hpp"
 #include "test_bridge_fakes.hpp"
 #include "test_commands_support.hpp"
 #include "test_persistence_support.hpp"

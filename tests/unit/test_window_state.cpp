@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "persistence/window_state.hpp"
+#include "host/persistence/window_state.hpp"
 #include "test_commands_support.hpp"
 #include "test_persistence_support.hpp"
 

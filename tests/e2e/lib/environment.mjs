@@ -68,12 +68,15 @@ export async function sessionBus() {
 
 /**
  * Environment variables for a viewer launch: a fresh XDG_CONFIG_HOME (unless one is given,
- * for a test that checks what an earlier launch left there) and the private session bus.
+ * for a test that checks what an earlier launch left there), a fresh XDG_DATA_HOME (the
+ * viewer adds every shown document to the recently used list there, which must not be the
+ * tester's own) and the private session bus.
  */
 export async function viewerEnvironment({ configHome = temporaryFolder('ov-config-'), extra = {} } = {}) {
   return {
     ...process.env,
     XDG_CONFIG_HOME: configHome,
+    XDG_DATA_HOME: temporaryFolder('ov-data-'),
     DISPLAY: await testDisplay(),
     DBUS_SESSION_BUS_ADDRESS: await sessionBus(),
     NO_AT_BRIDGE: '1',

@@ -1,6 +1,4 @@
-#include "persistence/file_io.hpp"
-
-#include "host/core/os_error.hpp"
+#include "host/persistence/file_io.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,42 +7,21 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <charconv>
 #include <random>
 #include <system_error>
+
+#include "host/core/os_error.hpp"
+#include "host/files/file_reader.hpp"
+#include "host/files/unique_fd.hpp"
 
 namespace ov {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, so that a failing close (a delayed write error) can be reported.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-  private:
-    int fd_;
-};
-
-std::string failure(const fs::path& path, int error) {
-    return path.string() + ": " + std::strerror(error);
-}
-
 Error write_error(const fs::path& path, int error) {
-    return Error{error_kind_of(error), failure(path, error)};
+    return os_error(path.string(), error);
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -106,32 +83,16 @@ Result<fs::path> write_target(const fs::path& file) {
 }  // namespace
 
 FileContent read_file(const fs::path& file) {
-    // Non-blocking, so that a FIFO in the file's place cannot stall the caller.
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {};
-        return {FileContent::Kind::unreadable, {}, failure(file, errno)};
+    // The host's one reader: a FIFO in the file's place cannot stall the caller, and
+    // anything but a regular file is refused.
+    Result<RegularFile> opened = RegularFile::open(file.string());
+    if (!opened.ok()) {
+        if (opened.error().kind == ErrorKind::not_found) return {};
+        return {FileContent::Kind::unreadable, {}, opened.error().text};
     }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        return {FileContent::Kind::unreadable, {}, failure(file, errno)};
-    }
-    if (S_ISDIR(info.st_mode)) return {FileContent::Kind::unreadable, {}, failure(file, EISDIR)};
-    if (!S_ISREG(info.st_mode)) {
-        return {FileContent::Kind::unreadable, {}, file.string() + ": not a regular file"};
-    }
-    FileContent content{FileContent::Kind::read, {}, {}};
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return {FileContent::Kind::unreadable, {}, failure(file, errno)};
-        }
-        content.bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    return content;
+    Result<std::string> bytes = opened.value().read_all();
+    if (!bytes.ok()) return {FileContent::Kind::unreadable, {}, bytes.error().text};
+    return {FileContent::Kind::read, std::move(bytes).take_value(), {}};
 }
 
 Status write_file_atomically(const fs::path& file, std::string_view bytes) {
@@ -149,7 +110,8 @@ Status write_file_atomically(const fs::path& file, std::string_view bytes) {
     struct stat old {};
     const bool replacing = ::stat(target->c_str(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode)) {
-        return Error{ErrorKind::not_regular_file, target->string() + ": not a regular file"};
+        return Error{ErrorKind::not_regular_file,
+                     target->string() + ": " + std::string(kNotRegularFileText)};
     }
 
     fs::path temporary;
@@ -160,7 +122,7 @@ Status write_file_atomically(const fs::path& file, std::string_view bytes) {
         if (fd < 0 && errno != EEXIST) return write_error(folder, errno);
     }
     if (fd < 0) return write_error(folder, EEXIST);
-    Descriptor out(fd);
+    UniqueFd out(fd);
 
     const auto give_up = [&](int reason) -> Status {
         ::unlink(temporary.c_str());
@@ -173,7 +135,7 @@ Status write_file_atomically(const fs::path& file, std::string_view bytes) {
     if (::rename(temporary.c_str(), target->c_str()) != 0) return give_up(errno);
 
     // Make the rename itself durable; a failure here no longer risks the file's content.
-    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.get() >= 0) ::fsync(directory.get());
     return {};
 }

@@ -1,6 +1,6 @@
-#include "persistence/settings_store.hpp"
+#include "host/persistence/settings_store.hpp"
 
-#include "persistence/pretty_json.hpp"
+#include "host/persistence/pretty_json.hpp"
 
 namespace ov {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "persistence/file_io.hpp"
-#include "persistence/timers.hpp"
+#include "host/persistence/file_io.hpp"
+#include "host/core/facilities.hpp"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "persistence/data_folder.hpp"
+#include "host/persistence/data_folder.hpp"
 
 namespace ov {
 namespace {

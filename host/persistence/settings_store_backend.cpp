@@ -1,4 +1,4 @@
-#include "persistence/settings_store_backend.hpp"
+#include "host/persistence/settings_store_backend.hpp"
 
 #include "host/core/arguments.hpp"
 

@@ -2,7 +2,7 @@
 // The bridge's "store.<operation>" calls served by the table of open settings stores. The
 // wire format (arguments and answers) is in host/bridge/PROTOCOL.md.
 #include "host/core/store_backend.hpp"
-#include "persistence/store_table.hpp"
+#include "host/persistence/store_table.hpp"
 
 namespace ov {
 

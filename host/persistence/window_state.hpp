@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "persistence/file_io.hpp"
-#include "persistence/state_window.hpp"
-#include "persistence/window_entry.hpp"
+#include "host/persistence/file_io.hpp"
+#include "host/core/facilities.hpp"
+#include "host/persistence/window_entry.hpp"
 
 namespace ov {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "persistence/settings_store.hpp"
-#include "persistence/timers.hpp"
+#include "host/persistence/settings_store.hpp"
+#include "host/core/facilities.hpp"
 
 namespace ov {
 

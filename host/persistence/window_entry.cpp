@@ -1,4 +1,4 @@
-#include "persistence/window_entry.hpp"
+#include "host/persistence/window_entry.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "persistence/pretty_json.hpp"
+#include "host/persistence/pretty_json.hpp"
 
 namespace ov {
 namespace {

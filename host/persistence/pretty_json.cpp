@@ -1,4 +1,4 @@
-#include "persistence/pretty_json.hpp"
+#include "host/persistence/pretty_json.hpp"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "persistence/window_state.hpp"
+#include "host/persistence/window_state.hpp"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "persistence/store_table.hpp"
+#include "host/persistence/store_table.hpp"
 
 namespace ov {
 
