@@ -11,7 +11,7 @@
 // also compares every document's HTML with the library's own and reports differences.
 // A document still converting after --timeout (default 10 s) counts as that long.
 
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -97,37 +97,61 @@ function timeInNode(setupFile, all, { library, timeout, check }) {
 
 const JSC_BATCH = 200;
 
+/**
+ * The times of one jsc run over the documents, one line each as they finish; a document
+ * that takes longer than `timeout` ends the run and counts as that long.
+ */
+function jscRun(script, timeout) {
+  return new Promise((resolve) => {
+    const child = spawn('jsc', [script], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const times = [];
+    let pending = '';
+    let stopped = false;
+    let timer = setTimeout(() => stop(), timeout);
+    const stop = () => {
+      stopped = true;
+      child.kill('SIGKILL');
+    };
+    child.stdout.setEncoding('utf8');
+    child.stdout.on('data', (chunk) => {
+      pending += chunk;
+      const lines = pending.split('\n');
+      pending = lines.pop();
+      for (const line of lines) times.push(Number(line));
+      clearTimeout(timer);
+      timer = setTimeout(() => stop(), timeout);
+    });
+    child.on('close', () => {
+      clearTimeout(timer);
+      resolve({ times, stopped });
+    });
+  });
+}
+
 /** One jsc process per batch; one that runs past the limit loses its current document only. */
-function timeInJsc(setupFile, all, { library, timeout }, folder) {
+async function timeInJsc(setupFile, all, { library, timeout }, folder) {
   const results = [];
   for (let at = 0; at < all.length; ) {
     const batch = all.slice(at, at + JSC_BATCH);
     const docsFile = path.join(folder, 'docs.json');
     writeFileSync(docsFile, JSON.stringify(batch.map(({ seed, size }) => steepDocument(seed, size))));
     const script = path.join(folder, 'run.js');
+    // A conversion that throws (the converter's own error) counts with the time it took.
     writeFileSync(script, `load(${JSON.stringify(MARKED)});
 load(${JSON.stringify(setupFile)});
 ${library ? 'ovLibrarySetUp(marked);' : 'ovSetUp(marked);'}
 const docs = JSON.parse(readFile(${JSON.stringify(docsFile)}));
 for (let i = 0; i < docs.length; i++) {
   const start = preciseTime();
-  marked.parse(docs[i]);
+  try { marked.parse(docs[i]); } catch {}
   print(String((preciseTime() - start) * 1000));
 }
 `);
-    let output;
-    let stopped = false;
-    try {
-      output = execFileSync('jsc', [script], { encoding: 'utf8', timeout: timeout * 2 + 20000, maxBuffer: 1 << 24 });
-    } catch (error) {
-      output = error.stdout ?? '';
-      stopped = true;
-    }
-    const times = output.split('\n').filter(Boolean).map(Number);
+    const { times, stopped } = await jscRun(script, timeout);
     times.forEach((ms, i) => results.push({ ...batch[i], ms, stopped: false }));
     at += times.length;
     if (stopped && times.length < batch.length) {
-      results.push({ ...batch[times.length], ms: timeout * 2 + 20000, stopped: true });
+      results.push({ ...batch[times.length], ms: timeout, stopped: true });
       at++;
     }
   }
@@ -158,7 +182,7 @@ try {
   const all = cases(chosen.first, chosen.count);
   console.log(`load ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}; ${chosen.library ? "the library's own rules" : "the page's rules"}`);
   if (chosen.engine !== 'jsc') report('node', timeInNode(setupFile, all, chosen), chosen.top);
-  if (chosen.engine !== 'node') report('jsc', timeInJsc(setupFile, all, chosen, folder), chosen.top);
+  if (chosen.engine !== 'node') report('jsc', await timeInJsc(setupFile, all, chosen, folder), chosen.top);
 } finally {
   rmSync(folder, { recursive: true, force: true });
 }
