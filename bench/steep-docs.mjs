@@ -1,5 +1,5 @@
 // Conversion times of random documents made of what the converter's rules react to
-// (bench/steep/generate.mjs), in the page's engine (`jsc`, the JavaScriptCore shell of
+// (tests/lib/steep-documents.mjs), in the page's engine (`jsc`, the JavaScriptCore shell of
 // the release that runs the page: Debian's libjavascriptcoregtk-4.0-bin) and under node,
 // with the converter set up as on the page. Prints the slowest cases and their times.
 //
@@ -17,7 +17,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
-import { steepDocument } from './steep/generate.mjs';
+import { steepDocument } from '../tests/lib/steep-documents.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const MARKED = path.join(root, 'node_modules/marked/marked.min.js');

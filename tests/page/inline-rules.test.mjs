@@ -9,7 +9,7 @@ import { guardLinkRules } from '../../page/src/link-rule.js';
 import { setUpMarked } from '../../page/src/marked-setup.js';
 import { useGithubExtensions } from '../../page/src/github-extensions.js';
 import { makeDocument } from '../lib/make-docs.mjs';
-import { generator, steepDocument } from '../../bench/steep/generate.mjs';
+import { generator, steepDocument } from '../lib/steep-documents.mjs';
 
 const root = new URL('../../', import.meta.url);
 const markedSource = readFileSync(new URL('node_modules/marked/marked.min.js', root), 'utf8');
