@@ -45,6 +45,14 @@ export const SHORTEST_DIAGRAM_BATCH_MS = 1000;
 /** ... and this many times as long as the page took to take in the batch before: restyling costs at most a quarter of drawing. */
 export const DIAGRAM_BATCH_PER_PAUSE = 4;
 
+// Highlighting (highlighter.js).
+/** Highlighted code put in place between two of the page's turns: at least this long ... */
+export const HIGHLIGHT_SLICE_MS = 40;
+/** ... longer when the page takes long to lay out in between (a long document), so that layout costs at most half the work ... */
+export const HIGHLIGHT_PER_PAUSE = 2;
+/** ... and never longer than this, so that a key press waits at most a fifth of a second. */
+export const LONGEST_HIGHLIGHT_SLICE_MS = 200;
+
 // Search (search.js).
 /** Wrapping work done in each slice after the first frame: short enough that a key press is answered at once. */
 export const SEARCH_SLICE_MS = 12;

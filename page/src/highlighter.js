@@ -11,22 +11,16 @@ import { paintedFrame } from './frames.js';
 import { pagePlacer, viewOnPage } from './page-rects.js';
 import { HIGHLIGHT_BLOCK_BUDGET_MS } from './limits.js';
 import { budgetTimer } from './budget-timer.js';
+import { HIGHLIGHT_PER_PAUSE, HIGHLIGHT_SLICE_MS, LONGEST_HIGHLIGHT_SLICE_MS } from './budgets.js';
+import { nextTask, pacer } from './pacing.js';
 import { NOT_LOADED, startPageWorker } from './page-worker.js';
 
 const WORKER_URL = 'highlight-worker.js';
 const SOURCES = ['lib/highlight.min.js', 'lib/delphi.min.js'];
 
-// Work on the page between two chances for it to paint and answer input: at least the
-// shortest slice, longer when the page takes long to lay out in between (a long
-// document), so that the layouts cost at most half as much as the work.
-const HIGHLIGHT_SLICE_MS = 40;
-const LONGEST_HIGHLIGHT_SLICE_MS = 200;
-
-/** The next slice's length after a pause of `pauseMs` between two slices. */
-function highlightSliceMs(pauseMs) {
-  return Math.min(LONGEST_HIGHLIGHT_SLICE_MS, Math.max(HIGHLIGHT_SLICE_MS, 2 * pauseMs));
-}
-const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+/** Slices of putting highlighted code in place, between the page's turns to paint and answer input. */
+const highlightPacer = () =>
+  pacer({ shortestMs: HIGHLIGHT_SLICE_MS, longestMs: LONGEST_HIGHLIGHT_SLICE_MS, perPause: HIGHLIGHT_PER_PAUSE });
 
 let loading = null;
 
@@ -204,8 +198,7 @@ export async function highlightCode(container, blocks, stillShown, onHighlighted
   const answers = workerAnswers(inViewFirst(container, blocks));
   const start = performance.now();
   let working = 0;
-  let sliceMs = HIGHLIGHT_SLICE_MS;
-  let sliceEnd = start + sliceMs;
+  const slices = highlightPacer();
   try {
     for (;;) {
       const asked = performance.now();
@@ -213,15 +206,11 @@ export async function highlightCode(container, blocks, stillShown, onHighlighted
       if (!stillShown()) return false;
       if (entry === null) break;
       // A wait for the worker gave the page its chance to paint: a new slice starts.
-      if (performance.now() - asked > 1) sliceEnd = performance.now() + sliceMs;
+      if (performance.now() - asked > 1) slices.restart();
       if (entry.onPage) return await highlightOnPage(entry.onPage, stillShown, onHighlighted);
-      if (performance.now() > sliceEnd) {
-        const pause = performance.now();
-        await nextTask();
+      if (slices.due()) {
+        await slices.pause(nextTask);
         if (!stillShown()) return false;
-        const now = performance.now();
-        sliceMs = highlightSliceMs(now - pause);
-        sliceEnd = now + sliceMs;
       }
       const [code, highlighted] = entry;
       const before = performance.now();
@@ -242,14 +231,11 @@ async function highlightOnPage(blocks, stillShown, onHighlighted) {
   const hljs = await pageHighlighter();
   if (!stillShown()) return false;
   if (!hljs) return true;
-  let sliceEnd = performance.now() + HIGHLIGHT_SLICE_MS;
+  const slices = highlightPacer();
   for (const code of blocks) {
-    if (performance.now() > sliceEnd) {
-      const pause = performance.now();
-      await nextTask();
+    if (slices.due()) {
+      await slices.pause(nextTask);
       if (!stillShown()) return false;
-      const now = performance.now();
-      sliceEnd = now + highlightSliceMs(now - pause);
     }
     hljs.highlightElement(code);
     onHighlighted();

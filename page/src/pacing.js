@@ -15,14 +15,20 @@ const now = () => performance.now();
  * The clock may be replaced (tests).
  */
 export function pacer({ shortestMs, longestMs = Infinity, perPause = 0 }, clock = now) {
-  let sliceEnd = clock() + shortestMs;
+  let sliceMs = shortestMs;
+  let sliceEnd = clock() + sliceMs;
   return {
     due: () => clock() >= sliceEnd,
     async pause(turn) {
       const start = clock();
       await turn();
       const end = clock();
-      sliceEnd = end + Math.min(longestMs, Math.max(shortestMs, perPause * (end - start)));
+      sliceMs = Math.min(longestMs, Math.max(shortestMs, perPause * (end - start)));
+      sliceEnd = end + sliceMs;
+    },
+    /** The page had its turn some other way (a wait for a worker): a slice as long as the last starts now. */
+    restart() {
+      sliceEnd = clock() + sliceMs;
     },
   };
 }

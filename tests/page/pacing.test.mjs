@@ -58,3 +58,20 @@ test('steps sized toward a target time reach it, growing or shrinking at most tw
     assert.ok(Math.abs(size * msPerUnit - target) <= target * 0.05, `steps of ${size * msPerUnit} ms from ${start}`);
   }
 });
+
+test('a turn the page had some other way starts a slice as long as the last one, not a short one', async () => {
+  let clock = 0;
+  const pace = pacer({ shortestMs: 40, longestMs: 200, perPause: 2 }, () => clock);
+  clock = 40;
+  assert.ok(pace.due());
+  await pace.pause(async () => {
+    clock += 60; // a slow layout: the next slice is twice as long
+  });
+  clock += 100;
+  assert.ok(!pace.due(), 'within a 120 ms slice');
+  pace.restart(); // a wait for the worker let the page paint
+  clock += 119;
+  assert.ok(!pace.due(), 'the restarted slice is 120 ms long too');
+  clock += 1;
+  assert.ok(pace.due());
+});
