@@ -7,24 +7,13 @@
 
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { seededRandom } from './seeded-random.mjs';
 
 export const DOCUMENTS = [
   { name: 'doc-200k.md', bytes: 200 * 1000 },
   { name: 'doc-2m.md', bytes: 2000 * 1000 },
 ];
 const BYTES_PER_DIAGRAM = 33 * 1000;
-
-/** mulberry32: a small seeded generator, so the documents never change between runs. */
-function generator(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 const WORDS = (
   'the a of to and in is for that with as on by this from are be it or an which can at ' +
@@ -154,7 +143,7 @@ function text(random) {
 
 /** A document of about `bytes` bytes (UTF-8), ending at a section boundary. */
 export function makeDocument(bytes, seed = 20240601) {
-  const t = text(generator(seed));
+  const t = text(seededRandom(seed));
   const parts = [`# ${t.title(4)}\n\n${t.paragraph()}`];
   let size = Buffer.byteLength(parts[0]);
   let diagrams = 0;

@@ -3,17 +3,7 @@
 // pipes, backslashes, exclamation marks, list and quote markers, line breaks and spaces.
 // Seeded: the same seed and size give the same document.
 
-/** mulberry32: a small seeded generator. */
-export function generator(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { seededRandom } from './seeded-random.mjs';
 
 // Single characters and short tokens the rules start or stop at.
 const TOKENS = [
@@ -25,7 +15,7 @@ const TOKENS = [
 
 /** A document of about `size` characters from the seed. */
 export function steepDocument(seed, size) {
-  const random = generator(seed);
+  const random = seededRandom(seed);
   const pick = (list) => list[Math.floor(random() * list.length)];
   // Each document leans on a few tokens, so that runs of the same construct occur.
   const favourites = Array.from({ length: 1 + Math.floor(random() * 5) }, () => pick(TOKENS));

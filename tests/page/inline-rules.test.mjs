@@ -9,7 +9,8 @@ import { guardLinkRules } from '../../page/src/link-rule.js';
 import { setUpMarked } from '../../page/src/marked-setup.js';
 import { useGithubExtensions } from '../../page/src/github-extensions.js';
 import { makeDocument } from '../lib/make-docs.mjs';
-import { generator, steepDocument } from '../lib/steep-documents.mjs';
+import { seededRandom } from '../lib/seeded-random.mjs';
+import { steepDocument } from '../lib/steep-documents.mjs';
 
 const root = new URL('../../', import.meta.url);
 const markedSource = readFileSync(new URL('node_modules/marked/marked.min.js', root), 'utf8');
@@ -28,7 +29,7 @@ const PIECES = ['[', ']', '(', ')', '![', '](', '[a](', '[a]', '<', '>', '<http:
 const plainMatch = (match) => (match === null ? null : { groups: [...match], index: match.index });
 
 function randomTexts(count, seed) {
-  const random = generator(seed);
+  const random = seededRandom(seed);
   const texts = [];
   for (let i = 0; i < count; i++) {
     let text = '';
