@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
 #include "host/core/ascii.hpp"
 #include "host/core/json.hpp"
+#include "host/url/percent.hpp"
 
 namespace ov {
 namespace {
@@ -19,25 +21,15 @@ constexpr std::size_t kMaxHrefBytes = 16 * 1024;
 constexpr std::array<std::string_view, 6> kMarkdownExtensions = {"md",  "markdown", "mdown",
                                                                  "mkd", "mkdn",     "mdwn"};
 
-int hex_value(char c) {
-    return g_ascii_xdigit_value(c);
-}
-
 // Percent-decodes once. An escape of "/" or NUL would let an address name a path other
 // than it shows (or none at all): nullopt. A "%" that starts no escape stays as written.
 std::optional<std::string> decode_path(std::string_view text) {
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\0') return std::nullopt;
-        if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-            const char byte = static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-            if (byte == '/' || byte == '\0') return std::nullopt;
-            decoded += byte;
-            i += 2;
-        } else {
-            decoded += text[i];
-        }
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    std::string decoded = percent_decode_bytes(text);
+    // Decoding never takes a written "/" away, so one more "/" came from an escape.
+    if (std::count(decoded.begin(), decoded.end(), '/') != std::count(text.begin(), text.end(), '/') ||
+        decoded.find('\0') != std::string::npos) {
+        return std::nullopt;
     }
     if (!g_utf8_validate(decoded.data(), static_cast<gssize>(decoded.size()), nullptr)) {
         return std::nullopt;
