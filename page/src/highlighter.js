@@ -8,7 +8,7 @@
 
 import { createElement, pageRoot } from './dom.js';
 import { paintedFrame } from './frames.js';
-import { pagePlacer, viewOnPage } from './page-rects.js';
+import { splitByView } from './page-rects.js';
 import { HIGHLIGHT_BLOCK_BUDGET_MS } from './limits.js';
 import { budgetTimer } from './budget-timer.js';
 import { HIGHLIGHT_PER_PAUSE, HIGHLIGHT_SLICE_MS, LONGEST_HIGHLIGHT_SLICE_MS } from './budgets.js';
@@ -59,14 +59,7 @@ function pageHighlighter() {
  * after the text has been painted, when it is already up to date.
  */
 function inViewFirst(container, blocks) {
-  const placed = pagePlacer(container);
-  const view = viewOnPage();
-  const inView = [];
-  const below = [];
-  for (const block of blocks) {
-    const { top, bottom } = placed(block.getBoundingClientRect());
-    (bottom >= view.top && top <= view.bottom ? inView : below).push(block);
-  }
+  const [inView, below] = splitByView(container, blocks);
   return inView.concat(below);
 }
 

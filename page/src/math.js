@@ -5,7 +5,7 @@
 
 import { createElement, elementMethod, elementProperty, pageRoot } from './dom.js';
 import { paintedFrame } from './frames.js';
-import { pagePlacer, viewOnPage } from './page-rects.js';
+import { splitByView } from './page-rects.js';
 import { likelyHoldsMath } from './math-syntax.js';
 
 const SCRIPT = 'lib/katex/katex.min.js';
@@ -123,19 +123,6 @@ function fontsReady(container) {
   return Promise.race([fonts.ready, new Promise((resolve) => setTimeout(resolve, FONT_WAIT_MS))]);
 }
 
-/** The formulas in view, and those elsewhere; layout is read once. */
-function splitByView(container, formulas) {
-  const placed = pagePlacer(container);
-  const view = viewOnPage();
-  const inView = [];
-  const elsewhere = [];
-  for (const formula of formulas) {
-    const { top, bottom } = placed(bounds(formula));
-    (bottom >= view.top && top <= view.bottom ? inView : elsewhere).push(formula);
-  }
-  return [inView, elsewhere];
-}
-
 /**
  * Typesets the formulas in the container: those in view at once, shown with their fonts,
  * then the rest in slices so that the page paints and answers meanwhile. Nothing to do,
@@ -154,7 +141,7 @@ export async function typesetMath(container, stillShown) {
     console.error('Vzorce nelze vysázet:', 'KaTeX se nenačetl');
     return true;
   }
-  const [inView, elsewhere] = splitByView(container, formulas);
+  const [inView, elsewhere] = splitByView(container, formulas, bounds);
   for (const formula of inView) typesetFormula(katex, formula);
   await fontsReady(container);
   if (!stillShown()) return false;

@@ -20,3 +20,19 @@ export function viewOnPage() {
   const top = window.scrollY;
   return { top, bottom: top + window.innerHeight, height: window.innerHeight };
 }
+
+/**
+ * The elements inside the container that stand in view, and the others, each in document
+ * order; `rectOf` reads an element's rect (layout is read once, for all of them).
+ */
+export function splitByView(container, elements, rectOf = (element) => element.getBoundingClientRect()) {
+  const placed = pagePlacer(container);
+  const view = viewOnPage();
+  const inView = [];
+  const elsewhere = [];
+  for (const element of elements) {
+    const { top, bottom } = placed(rectOf(element));
+    (bottom >= view.top && top <= view.bottom ? inView : elsewhere).push(element);
+  }
+  return [inView, elsewhere];
+}
