@@ -13,6 +13,7 @@ import { fixture } from './lib/config.mjs';
 import { viewerEnvironment } from './lib/environment.mjs';
 import { temporaryFolder } from './lib/processes.mjs';
 import { newSession } from './lib/webdriver.mjs';
+import { COUNT_MATCHES } from './lib/search-count.mjs';
 
 /**
  * The content's markup with each drawing reduced to its outer tag: a diagram's insides
@@ -24,17 +25,6 @@ const CONTENT = `return document.getElementById('content').innerHTML
   .replace(/<svg\\b[^>]*>[\\s\\S]*?<\\/svg>/g, (svg) => svg.slice(0, svg.indexOf('>') + 1).replace(/mermaid-\\d+/g, 'mermaid-N'));`;
 
 const digest = (html) => createHash('sha256').update(html).digest('hex');
-
-// Occurrences of a query counted the way the search defines them, without marking anything.
-const COUNT = `const query = arguments[0].toLowerCase();
-  const walker = document.createTreeWalker(document.getElementById('content'), NodeFilter.SHOW_TEXT);
-  let count = 0;
-  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    if (node.parentElement.closest('svg')) continue;
-    const text = node.nodeValue.toLowerCase();
-    for (let at = text.indexOf(query); at !== -1; at = text.indexOf(query, at + query.length)) count++;
-  }
-  return count;`;
 
 function generatedDocument() {
   const file = path.join(temporaryFolder(), 'generated.md');
@@ -87,7 +77,7 @@ for (const [name, file, expected] of DOCUMENTS) {
     });
 
     test('every match is marked, and closing the search leaves the content as it was', async () => {
-      const expectedMarks = await session.execute(COUNT, 'e');
+      const expectedMarks = await session.execute(COUNT_MATCHES, 'e');
       await session.execute(`
         document.querySelector('[data-action="openSearch"]').click();
         const input = document.getElementById('search-input');

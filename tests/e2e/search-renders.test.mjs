@@ -9,23 +9,13 @@ import { after, before, describe, test } from 'node:test';
 import { viewerEnvironment } from './lib/environment.mjs';
 import { temporaryFolder } from './lib/processes.mjs';
 import { Key, newSession } from './lib/webdriver.mjs';
+import { COUNT_MATCHES } from './lib/search-count.mjs';
 
 // Types the query into the search bar, opening it, as the input field hears a key press.
 const TYPE = `document.querySelector('[data-action="openSearch"]').click();
   const input = document.getElementById('search-input');
   input.value = arguments[0];
   input.dispatchEvent(new Event('input'));`;
-
-// Occurrences of a query in the content's text outside drawings, counted without marking.
-const COUNT = `const query = arguments[0].toLowerCase();
-  const walker = document.createTreeWalker(document.getElementById('content'), NodeFilter.SHOW_TEXT);
-  let count = 0;
-  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    if (node.parentElement.closest('svg')) continue;
-    const text = node.nodeValue.toLowerCase();
-    for (let at = text.indexOf(query); at !== -1; at = text.indexOf(query, at + query.length)) count++;
-  }
-  return count;`;
 
 const MARKS = `return document.querySelectorAll('#content mark.search-highlight').length;`;
 const COUNTER = `return document.getElementById('search-count').textContent;`;
@@ -72,7 +62,7 @@ describe('a query typed while a long document renders', () => {
     await session.execute(TYPE, 'zebra');
     assert.equal(await session.renderCount(), 0, 'the render ended before the query was typed');
     await session.waitForRender(1, 60000);
-    await allMarked(session, await session.execute(COUNT, 'zebra'));
+    await allMarked(session, await session.execute(COUNT_MATCHES, 'zebra'));
     await session.press(Key.Escape);
     assert.equal(await session.execute(MARKS), 0);
   });

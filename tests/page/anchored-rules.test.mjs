@@ -1,22 +1,13 @@
 // marked's block rules made sticky convert every document exactly as the originals do.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync } from 'node:fs';
-import vm from 'node:vm';
 import { anchorBlockRules, anchoredAtStart, scanLineWise } from '../../page/src/anchored-rules.js';
 import { makeDocument } from '../lib/make-docs.mjs';
+import { loadMarked, treeDocuments } from '../lib/marked-copies.mjs';
 
-const root = new URL('../../', import.meta.url);
-const markedSource = readFileSync(new URL('node_modules/marked/marked.min.js', root), 'utf8');
 
 const isRegExpLike = (value) => Object.prototype.toString.call(value) === '[object RegExp]';
 
-/** A fresh copy of the library, as the page loads it. */
-function loadMarked() {
-  const context = vm.createContext({});
-  vm.runInContext(markedSource, context);
-  return context.marked;
-}
 
 test('only expressions that can match at position 0 alone count as anchored', () => {
   const cases = [
@@ -91,12 +82,8 @@ test('documents convert to exactly the same HTML', () => {
   const anchored = loadMarked();
   anchorBlockRules(anchored);
 
-  const fixtures = new URL('tests/fixtures/e2e/', root);
   const documents = [
-    readFileSync(new URL('docs/sample.md', root), 'utf8'),
-    ...readdirSync(fixtures)
-      .filter((name) => name.endsWith('.md'))
-      .map((name) => readFileSync(new URL(name, fixtures), 'utf8')),
+    ...treeDocuments(),
     makeDocument(60 * 1000).markdown,
     makeDocument(400 * 1000).markdown,
     [

@@ -3,27 +3,25 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import vm from 'node:vm';
 import { anchorBlockRules } from '../../page/src/anchored-rules.js';
 import { ALERT_TITLES, useGithubExtensions } from '../../page/src/github-extensions.js';
 import { convertInParts } from '../../page/src/parts.js';
 import { likelyHoldsMath } from '../../page/src/math-syntax.js';
 import { makeDocument } from '../lib/make-docs.mjs';
+import { loadMarked } from '../lib/marked-copies.mjs';
 
 const root = new URL('../../', import.meta.url);
-const markedSource = readFileSync(new URL('node_modules/marked/marked.min.js', root), 'utf8');
 
 /** A fresh copy of the library, as the page loads it, with or without the extensions. */
-function loadMarked(extended = true) {
-  const context = vm.createContext({});
-  vm.runInContext(markedSource, context);
-  anchorBlockRules(context.marked);
-  if (extended) useGithubExtensions(context.marked);
-  return context.marked;
+function loadExtended(extended = true) {
+  const marked = loadMarked();
+  anchorBlockRules(marked);
+  if (extended) useGithubExtensions(marked);
+  return marked;
 }
 
-const marked = loadMarked();
-const plain = loadMarked(false);
+const marked = loadExtended();
+const plain = loadExtended(false);
 const withoutIcons = (html) => html.replace(/<svg\b[\s\S]*?<\/svg>/g, '<svg/>');
 
 test('the five alerts get their class, icon and Czech title; other quotes stay quotes', () => {

@@ -2,8 +2,6 @@
 // the matches of the library's own rules, and documents convert to the same HTML.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync } from 'node:fs';
-import vm from 'node:vm';
 import { anchorInlineRules, anchoredAtStart } from '../../page/src/anchored-rules.js';
 import { guardLinkRules } from '../../page/src/link-rule.js';
 import { setUpMarked } from '../../page/src/marked-setup.js';
@@ -11,15 +9,9 @@ import { useGithubExtensions } from '../../page/src/github-extensions.js';
 import { makeDocument } from '../lib/make-docs.mjs';
 import { seededRandom } from '../lib/seeded-random.mjs';
 import { steepDocument } from '../lib/steep-documents.mjs';
+import { loadMarked, treeDocuments } from '../lib/marked-copies.mjs';
 
-const root = new URL('../../', import.meta.url);
-const markedSource = readFileSync(new URL('node_modules/marked/marked.min.js', root), 'utf8');
 
-function loadMarked() {
-  const context = vm.createContext({});
-  vm.runInContext(markedSource, context);
-  return context.marked;
-}
 
 // Pieces the inline rules react to, for random texts.
 const PIECES = ['[', ']', '(', ')', '![', '](', '[a](', '[a]', '<', '>', '<http://a>', '*', '_', '`', '\\', '\\)', '!',
@@ -89,12 +81,8 @@ test("documents convert to exactly the library's own HTML", () => {
   useGithubExtensions(library);
   const page = loadMarked();
   setUpMarked(page);
-  const fixtures = new URL('tests/fixtures/e2e/', root);
   const documents = [
-    readFileSync(new URL('docs/sample.md', root), 'utf8'),
-    ...readdirSync(fixtures)
-      .filter((name) => name.endsWith('.md'))
-      .map((name) => readFileSync(new URL(name, fixtures), 'utf8')),
+    ...treeDocuments(),
     makeDocument(400 * 1000, 3).markdown,
     ...TABLE,
   ];

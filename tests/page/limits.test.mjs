@@ -3,19 +3,18 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
-import vm from 'node:vm';
 import { anchorBlockRules } from '../../page/src/anchored-rules.js';
 import { MAX_DEPTH, MAX_LINE_MARKERS, limitLineNesting, tagDepth } from '../../page/src/limits.js';
 import { convertInParts, runEnds, textCuts } from '../../page/src/parts.js';
 import { makeDocument } from '../lib/make-docs.mjs';
+import { loadMarked } from '../lib/marked-copies.mjs';
 
 const root = new URL('../../', import.meta.url);
 
-function loadMarked() {
-  const context = vm.createContext({});
-  vm.runInContext(readFileSync(new URL('node_modules/marked/marked.min.js', root), 'utf8'), context);
-  anchorBlockRules(context.marked);
-  return context.marked;
+function loadAnchored() {
+  const marked = loadMarked();
+  anchorBlockRules(marked);
+  return marked;
 }
 
 test('the depth read from the tags follows nesting, void elements and stray end tags', () => {
@@ -47,7 +46,7 @@ test('a line opening too many quotes and list items keeps the first ones and its
 });
 
 test('ordinary documents stay below the nesting bound, so they are inserted as converted', () => {
-  const marked = loadMarked();
+  const marked = loadAnchored();
   const fixtures = new URL('tests/fixtures/e2e/', root);
   const texts = readdirSync(fixtures)
     .filter((name) => name.endsWith('.md'))
@@ -61,7 +60,7 @@ test('ordinary documents stay below the nesting bound, so they are inserted as c
 });
 
 test('deeply nested documents exceed the bound', () => {
-  const marked = loadMarked();
+  const marked = loadAnchored();
   assert.ok(tagDepth(marked.parse('> '.repeat(200) + 'deep\n')) > MAX_DEPTH);
   assert.ok(tagDepth(marked.parse('- '.repeat(100) + 'deep\n')) > MAX_DEPTH);
 });
@@ -94,7 +93,7 @@ test('runs of items end before the item that would take a run past the limit', (
 });
 
 test('a long text converts in parts that together are the converter\'s HTML', () => {
-  const marked = loadMarked();
+  const marked = loadAnchored();
   const text = makeDocument(60000).markdown;
   assert.deepEqual(convertInParts(marked, text, 4000, text.length), [marked.parse(text)]);
   const parts = convertInParts(marked, text, 4000, 1000);
@@ -103,7 +102,7 @@ test('a long text converts in parts that together are the converter\'s HTML', ()
 });
 
 test('a table or list longer than a part stays one block, a part of its own', () => {
-  const marked = loadMarked();
+  const marked = loadAnchored();
   const rows = Array.from({ length: 300 }, (_, i) => `| r${i} | ${i} |`).join('\n');
   const items = Array.from({ length: 300 }, (_, i) => `${i + 5}. item ${i + 5}`).join('\n');
   const text = `Before.\n\n| a | b |\n|---|---|\n${rows}\n\n${items}\n\nAfter.\n`;

@@ -2,18 +2,11 @@
 // same order, and answers the same list; documents convert to the same HTML.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync } from 'node:fs';
-import vm from 'node:vm';
 import { linearTokenWalk } from '../../page/src/walk-tokens.js';
 import { useGithubExtensions } from '../../page/src/github-extensions.js';
+import { loadMarked, treeDocuments } from '../lib/marked-copies.mjs';
 
-const root = new URL('../../', import.meta.url);
 
-function loadMarked() {
-  const context = vm.createContext({});
-  vm.runInContext(readFileSync(new URL('node_modules/marked/marked.min.js', root), 'utf8'), context);
-  return context.marked;
-}
 
 const SAMPLES = [
   '# Title\n\nA *paragraph* with `code`, a [link](x) and a footnote[^1].\n\n[^1]: The note, **bold**.\n',
@@ -49,11 +42,6 @@ test('documents with the extensions convert to the same HTML with either walk', 
   linearTokenWalk(linear);
   useGithubExtensions(library);
   useGithubExtensions(linear);
-  const fixtures = new URL('tests/fixtures/e2e/', root);
-  const documents = [
-    ...SAMPLES,
-    readFileSync(new URL('docs/sample.md', root), 'utf8'),
-    ...readdirSync(fixtures).filter((name) => name.endsWith('.md')).map((name) => readFileSync(new URL(name, fixtures), 'utf8')),
-  ];
+  const documents = [...SAMPLES, ...treeDocuments()];
   for (const text of documents) assert.equal(linear.parse(text), library.parse(text));
 });
