@@ -3,7 +3,7 @@
 
 import { anchorBlockRules, anchorInlineRules } from './anchored-rules.js';
 import { useGithubExtensions } from './github-extensions.js';
-import { guardLinkRules } from './link-rule.js';
+import { replaceLinkRules } from './link-rule.js';
 import { linearTokenWalk } from './walk-tokens.js';
 
 const setUp = new WeakSet();
@@ -16,6 +16,6 @@ export function setUpMarked(marked) {
   linearTokenWalk(marked);
   useGithubExtensions(marked);
   // After the extensions, which rebuild the inline text rule from its source.
-  guardLinkRules(marked);
+  replaceLinkRules(marked);
   anchorInlineRules(marked);
 }
