@@ -2,6 +2,7 @@
 // that both convert every text to the same HTML.
 
 import { anchorBlockRules, anchorInlineRules } from './anchored-rules.js';
+import { skipDiscardedInline } from './discarded-inline.js';
 import { useGithubExtensions } from './github-extensions.js';
 import { replaceLinkRules } from './link-rule.js';
 import { linearTokenWalk } from './walk-tokens.js';
@@ -14,6 +15,7 @@ export function setUpMarked(marked) {
   setUp.add(marked);
   anchorBlockRules(marked);
   linearTokenWalk(marked);
+  skipDiscardedInline(marked);
   useGithubExtensions(marked);
   // After the extensions, which rebuild the inline text rule from its source.
   replaceLinkRules(marked);
