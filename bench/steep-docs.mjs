@@ -60,7 +60,7 @@ function nodeConverter(setupFile, library) {
   vm.runInContext(library ? 'ovLibrarySetUp(marked)' : 'ovSetUp(marked)', context);
   return (text, timeout) => {
     context.text = text;
-    return vm.runInContext('marked.parse(text)', context, { timeout });
+    return vm.runInContext('ovConvert(marked, text)', context, { timeout });
   };
 }
 
@@ -150,7 +150,7 @@ const docs = JSON.parse(readFile(${JSON.stringify(docsFile)}));
 for (let i = 0; i < docs.length; i++) {
   const start = preciseTime();
   let error = '';
-  try { marked.parse(docs[i]); } catch (thrown) { error = ' ' + encodeURIComponent(String(thrown && thrown.message).split('\\n')[0]); }
+  try { ovConvert(marked, docs[i]); } catch (thrown) { error = ' ' + encodeURIComponent(String(thrown && thrown.message).split('\\n')[0]); }
   print(String((preciseTime() - start) * 1000) + error);
 }
 `);
