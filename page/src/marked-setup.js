@@ -3,6 +3,7 @@
 
 import { anchorBlockRules, anchorInlineRules } from './anchored-rules.js';
 import { skipDiscardedInline } from './discarded-inline.js';
+import { readLinesWise } from './line-rules.js';
 import { useGithubExtensions } from './github-extensions.js';
 import { replaceLinkRules } from './link-rule.js';
 import { linearTokenWalk } from './walk-tokens.js';
@@ -13,6 +14,7 @@ const setUp = new WeakSet();
 export function setUpMarked(marked) {
   if (!marked || setUp.has(marked)) return;
   setUp.add(marked);
+  readLinesWise(marked);
   anchorBlockRules(marked);
   linearTokenWalk(marked);
   skipDiscardedInline(marked);
