@@ -1,12 +1,12 @@
-// The paragraph and block quote rules of marked take lines as long as the next line does
-// not interrupt them: "[^\n]+(?:\n(?!INTERRUPT)[^\n]+)*", where INTERRUPT is a long
-// alternation (rules, headings, fences, list items, HTML blocks, tables). WebKit's
-// expression engine does not compile such a look-ahead and interprets the whole
-// expression, about a microsecond per character of every line taken: a block quote nested
-// ten deep over a few long lines took a fifth of a second. These matchers take the lines
-// with indexOf and ask the library's own INTERRUPT expression, compiled apart, at each line
-// start: the same match, the same groups. Each is installed only for the expression it
-// was written after.
+// The paragraph, block quote and two-line heading rules of marked take lines as long as
+// the next line does not interrupt them: "[^\n]+(?:\n(?!INTERRUPT)[^\n]+)*", where
+// INTERRUPT is a long alternation (rules, headings, fences, list items, HTML blocks,
+// tables). WebKit's expression engine does not compile such a look-ahead and interprets
+// the whole expression, about a microsecond per character of every line taken: a block
+// quote nested ten deep over a few long lines took a fifth of a second. These matchers
+// take the lines with indexOf and ask the library's own INTERRUPT expression, compiled
+// apart, at each line start: the same match, the same groups. Each is installed only for
+// the expression it was written after.
 
 import { StartAnchoredRule } from './anchored-rules.js';
 
@@ -14,6 +14,13 @@ const LINES_HEAD = '[^\\n]+(?:\\n(?!';
 const LINES_TAIL = ')[^\\n]+)*';
 const PARAGRAPH = { head: '^(', tail: ')' };
 const BLOCK_QUOTE = { head: '^( {0,3}> ?((', tail: ')|[^\\n]*)(?:\\n|$))+' };
+
+// The two-line heading: "^(?!NOT_A_START)((?:.|\n(?!INTERRUPT))+?)" and its underline.
+const HEADING_HEAD = '^(?!';
+const HEADING_LINES = ')((?:.|\\n(?!';
+const HEADING_TAIL = '))+?)\\n {0,3}(=+|-+) *(?:\\n+|$)';
+// What "." does not match.
+const LINE_TERMINATOR = /[\n\r\u2028\u2029]/g;
 
 const isRegExp = (value) => Object.prototype.toString.call(value) === '[object RegExp]';
 
@@ -42,8 +49,59 @@ function interruptOf(rule, { head, tail }) {
   return source.slice(start, close);
 }
 
+// Inside INTERRUPT a fence of tildes must be followed by the rest of its line and a line
+// break: "~{3,}[^\n]*\n". On the last line of a text, a run of thousands of tildes, the
+// engine gives back one tilde at a time and reads the rest of the line again each time.
+// Only whether INTERRUPT matches counts, and "[^\n]*" takes any tildes past the third.
+const TILDE_FENCE = '|~{3,})[^\\n]*\\n';
+const THREE_TILDES = '|~{3})[^\\n]*\\n';
+
+/** The INTERRUPT expression compiled for asking at a line start whether it matches. */
+const interruptAt = (interrupt) => new RegExp(interrupt.replaceAll(TILDE_FENCE, THREE_TILDES), 'y');
+
 /** How many groups the expression captures. */
 const groupCount = (rule) => new RegExp(`${rule.source}|`, rule.flags).exec('').length - 1;
+
+/**
+ * The NOT_A_START and INTERRUPT expressions of the two-line heading rule when its source
+ * is exactly of that form and they capture nothing (the text and the underline are then
+ * groups 1 and 2), else null.
+ */
+function headingParts(rule) {
+  if (!isRegExp(rule) || rule.flags !== '' || !rule.source.startsWith(HEADING_HEAD)) return null;
+  const source = rule.source;
+  const notStartEnd = groupClose(source, HEADING_HEAD.length);
+  if (notStartEnd < 0 || !source.startsWith(HEADING_LINES, notStartEnd)) return null;
+  const interruptStart = notStartEnd + HEADING_LINES.length;
+  const interruptEnd = groupClose(source, interruptStart);
+  if (interruptEnd < 0 || source.slice(interruptEnd) !== HEADING_TAIL) return null;
+  const notStart = source.slice(HEADING_HEAD.length, notStartEnd);
+  const interrupt = source.slice(interruptStart, interruptEnd);
+  if (groupCount(new RegExp(notStart)) !== 0 || groupCount(new RegExp(interrupt)) !== 0) return null;
+  return { notStart, interrupt };
+}
+
+/** Where the text that "." reads from `at` ends: the next line terminator, or the end. */
+function dotsEnd(src, at) {
+  LINE_TERMINATOR.lastIndex = at;
+  return LINE_TERMINATOR.exec(src)?.index ?? src.length;
+}
+
+/** The underline "\n {0,3}(=+|-+) *(?:\n+|$)" at `at`: { run, end } or null. */
+function underlineAt(src, at) {
+  let i = at + 1;
+  while (i < at + 4 && src.charCodeAt(i) === 0x20) i++;
+  const mark = src.charCodeAt(i);
+  if (mark !== 0x3d && mark !== 0x2d) return null;
+  const runStart = i;
+  while (src.charCodeAt(i) === mark) i++;
+  const run = src.slice(runStart, i);
+  while (src.charCodeAt(i) === 0x20) i++;
+  if (i === src.length) return { run, end: i };
+  if (src.charCodeAt(i) !== 0x0a) return null;
+  while (src.charCodeAt(i) === 0x0a) i++;
+  return { run, end: i };
+}
 
 /**
  * The end of "[^\n]+(?:\n(?!INTERRUPT)[^\n]+)*" from `at`: the end of the last line
@@ -76,7 +134,7 @@ function matchArray(src, end, groups) {
 class ParagraphRule extends StartAnchoredRule {
   constructor(rule, interrupt) {
     super(rule);
-    this.interrupt = new RegExp(interrupt, 'y');
+    this.interrupt = interruptAt(interrupt);
     this.groupTotal = groupCount(rule);
   }
 
@@ -97,7 +155,7 @@ class ParagraphRule extends StartAnchoredRule {
 class BlockQuoteRule extends StartAnchoredRule {
   constructor(rule, interrupt) {
     super(rule);
-    this.interrupt = new RegExp(interrupt, 'y');
+    this.interrupt = interruptAt(interrupt);
     this.groupTotal = groupCount(rule);
   }
 
@@ -127,7 +185,52 @@ class BlockQuoteRule extends StartAnchoredRule {
   }
 }
 
-/** Replaces the paragraph and block quote rules of every block rule set that has the library's expressions. */
+/**
+ * The two-line heading rule: text that does not start like another block, its lines up to
+ * the first underline of "=" or "-", as long as no line interrupts it.
+ */
+class SetextHeadingRule extends StartAnchoredRule {
+  constructor(rule, { notStart, interrupt }) {
+    super(rule);
+    this.notStart = new RegExp(notStart, 'y');
+    this.interrupt = interruptAt(interrupt);
+    this.groupTotal = groupCount(rule);
+  }
+
+  interrupts(src, at) {
+    this.interrupt.lastIndex = at;
+    return this.interrupt.test(src);
+  }
+
+  exec(text) {
+    const src = String(text);
+    this.notStart.lastIndex = 0;
+    if (src.length === 0 || this.notStart.test(src)) return null;
+    let end;
+    if (src.charCodeAt(0) === 0x0a) {
+      if (this.interrupts(src, 1)) return null;
+      end = dotsEnd(src, 1);
+    } else {
+      end = dotsEnd(src, 0);
+      if (end === 0) return null;
+    }
+    // As few lines as possible: the underline is looked for after each.
+    while (src.charCodeAt(end) === 0x0a) {
+      const underline = underlineAt(src, end);
+      if (underline) {
+        const groups = new Array(this.groupTotal).fill(undefined);
+        groups[0] = src.slice(0, end);
+        groups[1] = underline.run;
+        return matchArray(src, underline.end, groups);
+      }
+      if (this.interrupts(src, end + 1)) return null;
+      end = dotsEnd(src, end + 1);
+    }
+    return null;
+  }
+}
+
+/** Replaces the paragraph, block quote and two-line heading rules of every block rule set that has the library's expressions. */
 export function readLinesWise(marked) {
   const ruleSets = marked?.Lexer?.rules?.block;
   if (!ruleSets) return;
@@ -136,5 +239,7 @@ export function readLinesWise(marked) {
     if (paragraph !== null) rules.paragraph = new ParagraphRule(rules.paragraph, paragraph);
     const quote = interruptOf(rules.blockquote, BLOCK_QUOTE);
     if (quote !== null) rules.blockquote = new BlockQuoteRule(rules.blockquote, quote);
+    const heading = headingParts(rules.lheading);
+    if (heading !== null) rules.lheading = new SetextHeadingRule(rules.lheading, heading);
   }
 }
