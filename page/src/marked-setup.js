@@ -2,6 +2,7 @@
 // that both convert every text to the same HTML.
 
 import { anchorBlockRules, anchorInlineRules } from './anchored-rules.js';
+import { batchMaskSearches } from './batched-search.js';
 import { skipDiscardedInline } from './discarded-inline.js';
 import { readLinesWise } from './line-rules.js';
 import { useGithubExtensions } from './github-extensions.js';
@@ -22,4 +23,5 @@ export function setUpMarked(marked) {
   // After the extensions, which rebuild the inline text rule from its source.
   replaceLinkRules(marked);
   anchorInlineRules(marked);
+  batchMaskSearches(marked);
 }
