@@ -9,7 +9,8 @@
 // Document i is steepDocument(i, size) with size 4, 8, 12 or 16 KiB in turn. --library
 // times the library's own rules (without the page's rewritten ones); --check (node only)
 // also compares every document's HTML with the library's own and reports differences.
-// A document still converting after --timeout (default 10 s) counts as that long.
+// A document still converting after --timeout (default 10 s) counts as that long (">");
+// one whose conversion throws counts with the time it took and is marked "!".
 
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -59,7 +60,7 @@ function nodeConverter(setupFile, library) {
   vm.runInContext(library ? 'ovLibrarySetUp(marked)' : 'ovSetUp(marked)', context);
   return (text, timeout) => {
     context.text = text;
-    return vm.runInContext('marked.parse(text)', context, { timeout });
+    return vm.runInContext('ovConvert(marked, text)', context, { timeout });
   };
 }
 
@@ -72,20 +73,25 @@ function timeInNode(setupFile, all, { library, timeout, check }) {
     const text = steepDocument(seed, size);
     const start = performance.now();
     let html = null;
+    let stopped = false;
+    let error = null;
     try {
       html = convert(text, timeout);
-    } catch {
-      // Stopped at the limit.
+    } catch (thrown) {
+      if (thrown?.code === 'ERR_SCRIPT_EXECUTION_TIMEOUT') stopped = true;
+      else error = String(thrown?.message ?? thrown).split('\n')[0];
     }
-    results.push({ seed, size, ms: html === null ? timeout : performance.now() - start, stopped: html === null });
-    if (reference && html !== null) {
+    results.push({ seed, size, ms: stopped ? timeout : performance.now() - start, stopped, error });
+    if (reference && !stopped) {
       let expected = null;
+      let failed = false;
       try {
         expected = reference(text, timeout);
-      } catch {
-        // The library's own rules did not finish: nothing to compare.
+      } catch (thrown) {
+        // The library's own rules did not finish: nothing to compare; or they failed too.
+        failed = thrown?.code !== 'ERR_SCRIPT_EXECUTION_TIMEOUT';
       }
-      if (expected !== null && expected !== html) {
+      if ((expected !== null && expected !== html) || (failed && html !== null)) {
         differ++;
         if (differ <= 5) console.log(`HTML differs: seed ${seed}, size ${size}`);
       }
@@ -117,7 +123,7 @@ function jscRun(script, timeout) {
       pending += chunk;
       const lines = pending.split('\n');
       pending = lines.pop();
-      for (const line of lines) times.push(Number(line));
+      for (const line of lines) times.push(line);
       clearTimeout(timer);
       timer = setTimeout(() => stop(), timeout);
     });
@@ -136,19 +142,23 @@ async function timeInJsc(setupFile, all, { library, timeout }, folder) {
     const docsFile = path.join(folder, 'docs.json');
     writeFileSync(docsFile, JSON.stringify(batch.map(({ seed, size }) => steepDocument(seed, size))));
     const script = path.join(folder, 'run.js');
-    // A conversion that throws (the converter's own error) counts with the time it took.
+    // A conversion that throws counts with the time it took, its message after the time.
     writeFileSync(script, `load(${JSON.stringify(MARKED)});
 load(${JSON.stringify(setupFile)});
 ${library ? 'ovLibrarySetUp(marked);' : 'ovSetUp(marked);'}
 const docs = JSON.parse(readFile(${JSON.stringify(docsFile)}));
 for (let i = 0; i < docs.length; i++) {
   const start = preciseTime();
-  try { marked.parse(docs[i]); } catch {}
-  print(String((preciseTime() - start) * 1000));
+  let error = '';
+  try { ovConvert(marked, docs[i]); } catch (thrown) { error = ' ' + encodeURIComponent(String(thrown && thrown.message).split('\\n')[0]); }
+  print(String((preciseTime() - start) * 1000) + error);
 }
 `);
     const { times, stopped } = await jscRun(script, timeout);
-    times.forEach((ms, i) => results.push({ ...batch[i], ms, stopped: false }));
+    times.forEach((line, i) => {
+      const [ms, error] = line.split(' ');
+      results.push({ ...batch[i], ms: Number(ms), stopped: false, error: error ? decodeURIComponent(error) : null });
+    });
     at += times.length;
     if (stopped && times.length < batch.length) {
       results.push({ ...batch[times.length], ms: timeout, stopped: true });
@@ -168,10 +178,15 @@ function report(engine, results, top) {
     console.log(`  ${size / 1024} KiB: ${ofSize.length} documents, median ${ofSize[ofSize.length >> 1].toFixed(1)} ms, ` +
       `slowest ${ofSize[ofSize.length - 1].toFixed(1)} ms, ${over} over 100 ms`);
   }
+  const failed = results.filter((r) => r.error);
+  if (failed.length > 0) {
+    console.log(`  ${failed.length} conversions threw, e.g. seed ${failed[0].seed}, ${failed[0].size / 1024} KiB: ${failed[0].error}`);
+  }
   console.log('  slowest:');
-  for (const { seed, size, ms, stopped } of slowest) {
+  for (const { seed, size, ms, stopped, error } of slowest) {
     const start = JSON.stringify(steepDocument(seed, size).slice(0, 60));
-    console.log(`    ${stopped ? '>' : ' '}${ms.toFixed(1).padStart(9)} ms  seed ${seed}, ${size / 1024} KiB: ${start}`);
+    const mark = stopped ? '>' : error ? '!' : ' ';
+    console.log(`    ${mark}${ms.toFixed(1).padStart(9)} ms  seed ${seed}, ${size / 1024} KiB: ${start}`);
   }
 }
 

@@ -149,6 +149,9 @@ function stopTextAtMarkers(marked) {
 /** Adds alerts, footnotes, math and emoji shortcodes to the converter `marked`. */
 export function useGithubExtensions(marked) {
   if (typeof marked?.use !== 'function') return;
-  marked.use(alerts(), footnotes(), math, emoji);
+  // marked tries the block tokenizers of the extension used last first. The footnote
+  // package looks for its list in the first token of a conversion, which its definition
+  // tokenizer puts there at the first block: before a formula block can come first.
+  marked.use(alerts(), math, emoji, footnotes());
   stopTextAtMarkers(marked);
 }

@@ -2,8 +2,11 @@
 // that both convert every text to the same HTML.
 
 import { anchorBlockRules, anchorInlineRules } from './anchored-rules.js';
+import { batchMaskSearches } from './batched-search.js';
+import { skipDiscardedInline } from './discarded-inline.js';
+import { readLinesWise } from './line-rules.js';
 import { useGithubExtensions } from './github-extensions.js';
-import { guardLinkRules } from './link-rule.js';
+import { replaceLinkRules } from './link-rule.js';
 import { linearTokenWalk } from './walk-tokens.js';
 
 const setUp = new WeakSet();
@@ -12,10 +15,13 @@ const setUp = new WeakSet();
 export function setUpMarked(marked) {
   if (!marked || setUp.has(marked)) return;
   setUp.add(marked);
+  readLinesWise(marked);
   anchorBlockRules(marked);
   linearTokenWalk(marked);
+  skipDiscardedInline(marked);
   useGithubExtensions(marked);
   // After the extensions, which rebuild the inline text rule from its source.
-  guardLinkRules(marked);
+  replaceLinkRules(marked);
   anchorInlineRules(marked);
+  batchMaskSearches(marked);
 }

@@ -75,6 +75,14 @@ test('a second conversion numbers its footnotes afresh', () => {
   assert.equal(marked.parse('Bez poznámek.'), '<p>Bez poznámek.</p>\n');
 });
 
+test('footnotes after a first block of another extension: a formula, an alert', () => {
+  for (const first of ['$$\nx^2\n$$', '$$x$$', '> [!NOTE]\n> Pozor.']) {
+    const html = marked.parse(`${first}\n\nText[^1].\n\n[^1]: Poznámka.`);
+    assert.match(html, /<sup><a id="footnote-ref-1" href="#footnote-1"/, first);
+    assert.match(html, /<li id="footnote-1">\n<p>Poznámka\./, first);
+  }
+});
+
 const inline = (tex) => `<span class="math math-inline">${tex}</span>`;
 const display = (tex) => `<span class="math math-display">${tex}</span>`;
 

@@ -1,9 +1,9 @@
-// The inline rules made sticky and the link rule that gives up without a ")" find exactly
+// The inline rules made sticky and the rewritten link rule find exactly
 // the matches of the library's own rules, and documents convert to the same HTML.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { anchorInlineRules, anchoredAtStart } from '../../page/src/anchored-rules.js';
-import { guardLinkRules } from '../../page/src/link-rule.js';
+import { replaceLinkRules } from '../../page/src/link-rule.js';
 import { setUpMarked } from '../../page/src/marked-setup.js';
 import { useGithubExtensions } from '../../page/src/github-extensions.js';
 import { makeDocument } from '../lib/make-docs.mjs';
@@ -46,7 +46,7 @@ test('expressions whose every top-level alternative starts with "^" count as anc
 test('every rewritten inline rule matches exactly as the original, on a table and on random texts', () => {
   const library = loadMarked();
   const page = loadMarked();
-  guardLinkRules(page);
+  replaceLinkRules(page);
   anchorInlineRules(page);
   const texts = [...TABLE, ...randomTexts(20000, 11)];
   const changed = [];
@@ -68,11 +68,11 @@ test('every rewritten inline rule matches exactly as the original, on a table an
 
 test('the link rule without a ")" in the rest of the text answers no match', () => {
   const page = loadMarked();
-  guardLinkRules(page);
+  replaceLinkRules(page);
   const link = page.Lexer.rules.inline.gfm.link;
   assert.equal(link.exec('[a]('.repeat(1000)), null);
   assert.equal(link.exec('[a](b)')[0], '[a](b)');
-  guardLinkRules(page);
+  replaceLinkRules(page);
   assert.equal(page.Lexer.rules.inline.gfm.link, link, 'a second call changes nothing');
 });
 
