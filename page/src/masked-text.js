@@ -36,10 +36,81 @@ class MaskRule extends RegExp {
   }
 }
 
+// The library's expression for code spans, links and text in angle brackets. WebKit
+// interprets it (its nested repeated groups) at every position of the text, and nested
+// emphasis masks the same text again at every level: blockSkipSearch finds the same
+// matches by hand.
+const LIBRARY_BLOCK_SKIP = /\[[^[\]]*?\]\((?:\\.|[^\\\(\)]|\((?:\\.|[^\\\(\)])*\))*\)|`[^`]*?`|<[^<>]*?>/g;
+const SKIP_START = /[[`<]/g;
+
+const isLineTerminator = (c) => c === '\n' || c === '\r' || c === '\u2028' || c === '\u2029';
+
+/**
+ * The end of the library's block skip match starting at `at`, or -1. Each alternative
+ * has one way to match: "[…](" up to the first "]", then escapes, any other characters
+ * and groups "(…)" without nested parentheses, up to a ")"; a code span to the next
+ * backtick; "<" to the next ">" before any "<".
+ */
+function blockSkipEnd(text, at) {
+  const first = text[at];
+  if (first === '`') {
+    const close = text.indexOf('`', at + 1);
+    return close < 0 ? -1 : close + 1;
+  }
+  if (first === '<') {
+    let i = at + 1;
+    while (i < text.length && text[i] !== '<' && text[i] !== '>') i++;
+    return text[i] === '>' ? i + 1 : -1;
+  }
+  let i = at + 1;
+  while (i < text.length && text[i] !== '[' && text[i] !== ']') i++;
+  if (text[i] !== ']' || text[i + 1] !== '(') return -1;
+  i += 2;
+  let group = false;
+  while (i < text.length) {
+    const c = text[i];
+    if (c === '\\') {
+      if (i + 1 >= text.length || isLineTerminator(text[i + 1])) return -1;
+      i += 2;
+    } else if (c === ')') {
+      if (!group) return i + 1;
+      group = false;
+      i++;
+    } else if (c === '(') {
+      if (group) return -1;
+      group = true;
+      i++;
+    } else {
+      i++;
+    }
+  }
+  return -1;
+}
+
+/** The library's block skip expression as a search: exec(text) from lastIndex, as a global expression. */
+const blockSkipSearch = {
+  lastIndex: 0,
+  exec(text) {
+    for (SKIP_START.lastIndex = this.lastIndex; SKIP_START.exec(text) !== null; ) {
+      const at = SKIP_START.lastIndex - 1;
+      const end = blockSkipEnd(text, at);
+      if (end >= 0) {
+        const match = [text.slice(at, end)];
+        match.index = at;
+        this.lastIndex = end;
+        return match;
+      }
+    }
+    this.lastIndex = 0;
+    return null;
+  },
+};
+
 const plainCopies = new WeakMap();
 
 /** The library's expression behind a rule, as an ordinary global expression. */
 function plainCopy(rule) {
+  if (rule.source === LIBRARY_BLOCK_SKIP.source && rule.flags === LIBRARY_BLOCK_SKIP.flags) return blockSkipSearch;
   let copy = plainCopies.get(rule);
   if (!copy) {
     copy = new RegExp(rule.source, rule.flags.includes('g') ? rule.flags : `${rule.flags}g`);

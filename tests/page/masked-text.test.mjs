@@ -32,7 +32,7 @@ function libraryMasked(rules, links, src) {
 
 // "\😀" escapes a symbol of two UTF-16 units with "++": the loop then goes on one unit later.
 const PIECES = ['\\*', '\\_', '\\😀', '😀', '\\', '*', '_', '[a](b)', '[a](b (c))', '[a]', '[a][b]', '[b]', '[b][]', '[c]', '`c`', '`',
-  '<a>', '<', '>', ' ', 'x', '\n', '\\]', '](', ')', '!'];
+  '<a>', '<', '>', ' ', 'x', '\n', '\\]', '](', ')', '!', '(', '\\(', '\\\n', '[a](b', '[a](b (c'];
 
 function randomTexts(count, seed) {
   const random = seededRandom(seed);
