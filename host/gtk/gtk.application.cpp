@@ -18,6 +18,7 @@
 #include "host/commands/dispatcher.hpp"
 #include "host/config/app_config.hpp"
 #include "host/events/event_hub.hpp"
+#include "host/cli/instance_lock.hpp"
 #include "host/cli/launch_plan.hpp"
 #include "host/files/opened_file.hpp"
 #include "host/gtk/gtk.app_icon.hpp"
@@ -126,6 +127,8 @@ class Application {
     std::unique_ptr<AutomationHost> automation_host_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<WindowStateLink> window_state_link_;
+    // Held while this viewer owns the session's name, so that launches know it runs.
+    std::optional<InstanceLock> instance_lock_;
     int exit_status_ = 0;
 };
 
@@ -164,8 +167,10 @@ int Application::run(char* program) {
     trace_startup("gtk-init");
     app_ = create_application(true);
     GErrorPtr error;
+    bool owns_name = !automation_;
     if (!g_application_register(G_APPLICATION(app_.get()), nullptr, out(error))) {
         // No session bus: this viewer runs alone.
+        owns_name = false;
         app_ = create_application(false);
         if (!g_application_register(G_APPLICATION(app_.get()), nullptr, out(error))) {
             fail("building", error ? error->message : "cannot register");
@@ -174,6 +179,12 @@ int Application::run(char* program) {
     }
     if (forwarded_to_running_instance(app_.get(), program)) return 0;
     trace_startup("registered");
+    if (owns_name) {
+        const auto lock_path = instance_lock_path(environment_value("XDG_RUNTIME_DIR").value_or(""),
+                                                  environment_value("DBUS_SESSION_BUS_ADDRESS").value_or(""),
+                                                  app_config.identity.identifier);
+        if (lock_path) instance_lock_ = InstanceLock::take(*lock_path);
+    }
 
     g_signal_connect_swapped(app_.get(), "activate",
                              G_CALLBACK(+[](Application* self) { self->on_ready(); }), this);

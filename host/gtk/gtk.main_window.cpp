@@ -291,7 +291,13 @@ void MainWindow::set_title(const std::string& title) {
 void MainWindow::set_theme(const std::optional<std::string>& theme) {
     // GTK's dark variant of the theme for this application's window.
     const gboolean dark = theme ? *theme == "dark" : system_prefers_dark_;
-    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark, nullptr);
+    // Setting the property reloads and reapplies the whole GTK theme (tens of milliseconds on
+    // the main thread, while the page waits for its answers and frames), even when the value
+    // stays the same, as it does on every start in the usual theme.
+    GtkSettings* settings = gtk_settings_get_default();
+    gboolean current = FALSE;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &current, nullptr);
+    if (!current != !dark) g_object_set(settings, "gtk-application-prefer-dark-theme", dark, nullptr);
 }
 
 void MainWindow::close() {

@@ -1,11 +1,10 @@
 // Markdown text to HTML parts, always in a worker and within a time budget, so that no
 // text, however small, stops the window from answering. The worker is started with the
 // page and kept for the next text, so a short document pays a message each way, not a
-// worker's start.
+// worker's start. The page itself never converts: neither the converter nor its set-up is
+// loaded into it, which keeps the page's own start short.
 
 import { convertBudgetMs, limitLineNesting, tooComplexText } from './limits.js';
-import { convertInParts } from './parts.js';
-import { setUpMarked } from './marked-setup.js';
 import { budgetTimer } from './budget-timer.js';
 import { NOT_LOADED, startPageWorker } from './page-worker.js';
 
@@ -19,11 +18,8 @@ export function prepareConverter() {
   spare ??= startPageWorker(WORKER_URL);
 }
 
-/** Where no worker can load, the page converts on its own thread (with the same rules). */
-function convertOnPage(text) {
-  setUpMarked(globalThis.marked);
-  return convertInParts(globalThis.marked, text);
-}
+/** The render error where the converter's worker cannot start or load. */
+export const CONVERTER_MISSING = 'Převaděč markdownu se nepodařilo spustit.';
 
 /**
  * Markdown text to HTML parts (parts.js). Rejects with tooComplexText() when the budget
@@ -36,7 +32,7 @@ export function convertMarkdown(markdown) {
   spare = null;
   return new Promise((resolve, reject) => {
     if (worker === null) {
-      resolve(convertOnPage(text));
+      reject(new Error(CONVERTER_MISSING));
       return;
     }
     const finish = (reusable, settle) => {
@@ -54,16 +50,9 @@ export function convertMarkdown(markdown) {
     worker.listen({
       answer: (data) => finish(true, () => (data.error !== undefined ? reject(new Error(data.error)) : resolve(data.parts))),
       fail: (reason, message) =>
-        finish(false, () => {
-          if (reason !== NOT_LOADED) reject(new Error(message || 'Převod na HTML selhal.'));
-          else {
-            try {
-              resolve(convertOnPage(text));
-            } catch (error) {
-              reject(error);
-            }
-          }
-        }),
+        finish(false, () =>
+          reject(new Error(reason === NOT_LOADED ? CONVERTER_MISSING : message || 'Převod na HTML selhal.')),
+        ),
     });
     worker.post({ text });
   });

@@ -45,22 +45,25 @@ function imagesReady(images, ms) {
 /**
  * Shows the start of a long document in the render job's container and waits until it has been painted,
  * when the view is at the top, where that start is what the reader sees. Anything that goes
- * wrong only means no first screen: the render of the whole decides what is shown.
+ * wrong only means no first screen: the render of the whole decides what is shown. Answers
+ * whether a first screen was painted.
  */
 export async function showFirstScreen(job, text, path) {
   const { container, stillShown } = job;
-  if (text.length < LONG_DOCUMENT_CHARS || window.scrollY !== 0) return;
+  if (text.length < LONG_DOCUMENT_CHARS || window.scrollY !== 0) return false;
   const part = leadingPart(text, FIRST_SCREEN_CHARS, LONGEST_FIRST_SCREEN_CHARS);
-  if (part === null) return;
+  if (part === null) return false;
   try {
     // The same bounds as the whole document's conversion: the start of a hostile document
     // must not stop the window either.
     const parts = await convertMarkdown(part);
-    if (!stillShown() || !(await showConverted(job, parts))) return;
+    if (!stillShown() || !(await showConverted(job, parts))) return false;
     const images = path ? showRelativeImages(container, path).map(([img]) => img) : [];
     await imagesReady(images, FIRST_SCREEN_IMAGE_WAIT_MS);
     await paintedFrame();
+    return true;
   } catch (error) {
     console.error('First screen not shown:', error);
+    return false;
   }
 }

@@ -71,7 +71,9 @@ function applyHighlighted(code, { html, classes }) {
   for (const name of classes) code.classList.add(name);
 }
 
-// A started worker no render is using, or null.
+// A worker started ahead of a render's highlighting, or null. Once a render's blocks are
+// done its worker ends: an idle highlighter holds some megabytes, and the next document's
+// highlighting starts after its text is on screen anyway.
 let spare = null;
 
 /**
@@ -108,11 +110,10 @@ function workerAnswers(blocks) {
     settled = true;
     push(entry);
   };
-  const release = (reusable) => {
+  const release = () => {
     cancel();
     worker.listen(null);
-    if (reusable && spare === null) spare = worker;
-    else worker.stop();
+    worker.stop();
     worker = null;
   };
   const watch = () => {
@@ -124,7 +125,7 @@ function workerAnswers(blocks) {
   };
   // The block in work is left plain; the worker is stopped and the rest go to a new one.
   const skip = () => {
-    release(false);
+    release();
     push([blocks[next++], null]);
     start();
   };
@@ -143,7 +144,7 @@ function workerAnswers(blocks) {
       answer: ({ highlighted }) => {
         push([blocks[next++], highlighted]);
         if (next === blocks.length) {
-          release(true);
+          release();
           end(null);
         } else {
           watch();
@@ -154,7 +155,7 @@ function workerAnswers(blocks) {
           skip();
           return;
         }
-        release(false);
+        release();
         end({ onPage: blocks.slice(next) });
       },
     });
@@ -175,7 +176,7 @@ function workerAnswers(blocks) {
       return answers.shift();
     },
     stop() {
-      if (worker !== null && !settled) release(false);
+      if (worker !== null && !settled) release();
     },
   };
 }

@@ -63,8 +63,8 @@ export async function loadFile(path, reading = readDocument(path), { onText } = 
     state.currentMarkdown = text;
     const title = documentTitle(path);
     setDocumentTitle(title);
-    if (appWindow) await appWindow.setTitle(title);
-    if (!latest()) return false;
+    // The window's title follows on its own: the render does not wait for the host's answer.
+    appWindow?.setTitle(title).catch((error) => console.error('Nelze nastavit titulek okna:', error));
     onText?.();
     await renderMarkdown({ text, path });
     return latest();

@@ -11,6 +11,7 @@ import { followLink, hostNotice, openDocument } from './navigation.js';
 import { followLocalLinks } from './links.js';
 import { onRendered } from './render.js';
 import { prepareConverter } from './convert.js';
+import { warmUpFonts } from './font-warm-up.js';
 import { initSettings } from './settings.js';
 import { applyTheme, applyZoom } from './appearance.js';
 import { applyToc, buildToc, initTocResizer } from './toc.js';
@@ -47,6 +48,8 @@ async function start() {
   const launchFile = invoke('get_cli_file');
   const launchText = launchFile.then((path) => (path ? readDocument(path) : null));
   launchText.catch(() => {});
+  // While the answers are on their way and the converter starts, the page has time for this.
+  warmUpFonts();
   await initSettings();
   applyTheme();
   applyZoom(state.zoomLevel);

@@ -94,13 +94,15 @@ async function renderSteps(text, path, progress) {
   const job = renderJob(progress);
   const { container: content, stillShown, hidden, timer } = job;
   try {
-    await showFirstScreen(job, text, path);
+    const firstScreenShown = await showFirstScreen(job, text, path);
     if (!stillShown()) return;
     timer.step('first-screen');
     prepareMath(text);
     const parts = await convertMarkdown(text);
     if (!stillShown()) return;
-    prepareHighlighter(parts);
+    // With the start of the document already on screen, the highlighter loads while the
+    // rest is inserted; otherwise it would compete with the first paint, and loads after it.
+    if (firstScreenShown) prepareHighlighter(parts);
     timer.step('convert');
     if (!(await showConverted(job, parts))) return;
     timer.step('insert');

@@ -65,7 +65,7 @@ const pageIntact = `${PAGE}
     title: document.title === 'hostile.md — Markdown Viewer',
     windowMethods: ['addEventListener', 'removeEventListener', 'dispatchEvent']
       .every((method) => window[method] === EventTarget.prototype[method]),
-    libraries: typeof marked.parse === 'function' && typeof ovBridge.invoke === 'function'
+    libraries: typeof ovBridge.invoke === 'function'
       // The highlighter loads only for a document with code, the diagram library only for one
       // with a diagram; an element must not stand in for either.
       && (typeof hljs === 'undefined' || typeof hljs.highlightElement === 'function')

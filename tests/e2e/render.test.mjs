@@ -149,7 +149,7 @@ describe('headings the id pattern passes by, and a missing image on reload', () 
     assert.deepEqual(library, {
       object: 'undefined',
       highlighter: 'undefined',
-      scripts: ['lib/marked.min.js', 'main.js'],
+      scripts: ['main.js'],
     });
   });
 

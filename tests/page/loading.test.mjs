@@ -2,7 +2,7 @@
 // one: the load started last decides what is shown, however late an older one answers.
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { marked } from 'marked';
+import { installConverterWorker } from '../lib/converter-worker.mjs';
 
 /** Host answers wait here, by command and path (or title), until the test settles them. */
 const pending = new Map();
@@ -29,6 +29,8 @@ function fail(key, error) {
 }
 
 const windowTitles = [];
+// The host's answer to a window title; a test may make it never come.
+let titleAnswer = () => Promise.resolve();
 globalThis.window = {
   ovBridge: {
     invoke: (name, args) => hostAnswer(`${name} ${args.path}`),
@@ -37,7 +39,7 @@ globalThis.window = {
       current: () => ({
         setTitle: (title) => {
           windowTitles.push(title);
-          return hostAnswer(`title ${title}`);
+          return titleAnswer();
         },
       }),
     },
@@ -72,7 +74,7 @@ globalThis.document = {
   addEventListener: () => {},
   dispatchEvent: (event) => renders.push(event.type),
 };
-globalThis.marked = marked;
+installConverterWorker();
 
 const { state } = await import('../../page/src/state.js');
 const { loadFile, readDocument } = await import('../../page/src/loading.js');
@@ -92,17 +94,14 @@ beforeEach(() => {
 });
 
 /**
- * Starts the first load and brings it to the wait that answers late: its read, its
- * window title, or the reading of its image (its render is then under way).
+ * Starts the first load and brings it to the wait that answers late: its read or the
+ * reading of its image (its render is then under way).
  */
 async function firstWaitingAt(wait) {
   // Wrapped: an async function would wait for a promise it returns.
   const first = { load: loadFile(FIRST) };
   if (wait === 'read') return first;
   answer(`read_md_file ${FIRST}`, '# First\n\n![](pic.png)\n');
-  if (wait === 'title') return first;
-  await flush();
-  answer('title first.md — Markdown Viewer');
   await flush();
   assert.match(content.shown, /First/);
   return first;
@@ -111,7 +110,6 @@ async function firstWaitingAt(wait) {
 const lateAnswers = {
   read: () => answer(`read_md_file ${FIRST}`, '# First\n'),
   'read failure': () => fail(`read_md_file ${FIRST}`, `${FIRST}: gone`),
-  title: () => answer('title first.md — Markdown Viewer'),
   image: () => answer('read_file_base64 /d/pic.png', 'AAAA'),
 };
 
@@ -121,8 +119,6 @@ async function secondLoad(outcome) {
     fail(`read_md_file ${SECOND}`, `${SECOND}: gone`);
   } else {
     answer(`read_md_file ${SECOND}`, '# Second\n');
-    await flush();
-    answer('title second.md — Markdown Viewer');
   }
   await second;
 }
@@ -147,7 +143,6 @@ test('an older load that answers after a newer one never replaces what the newer
   const cases = [
     ['read', 'shown', SECOND_SHOWN],
     ['read failure', 'shown', SECOND_SHOWN],
-    ['title', 'shown', SECOND_SHOWN],
     ['image', 'shown', SECOND_SHOWN],
     ['read', 'fails', {
       shown: `Soubor nelze načíst: ${SECOND}: gone`, title: '', windowTitle: null, currentFile: null, renders: 0,
@@ -181,8 +176,6 @@ test('loads one after another each show their document', async () => {
   for (const path of [FIRST, SECOND]) {
     const load = loadFile(path);
     answer(`read_md_file ${path}`, `# ${path === FIRST ? 'First' : 'Second'}\n`);
-    await flush();
-    answer(`title ${path.slice(3)} — Markdown Viewer`);
     await load;
   }
   assert.deepEqual(shownPage(), { ...SECOND_SHOWN, renders: 2 });
@@ -196,11 +189,22 @@ test('a text asked for before the load is shown, or its failure, without reading
     else fail(`read_md_file ${FIRST}`, `${FIRST}: gone`);
     await flush();
     const load = loadFile(FIRST, reading);
-    await flush();
-    if (outcome === 'read') answer('title first.md — Markdown Viewer');
     assert.equal(await load, outcome === 'read');
     assert.deepEqual([...pending.keys()], [], `${outcome}: nothing more asked`);
     assert.equal(shownPage().shown, outcome === 'read' ? 'First' : `Soubor nelze načíst: ${FIRST}: gone`);
+  }
+});
+
+test('the render does not wait for the host to title the window', async () => {
+  titleAnswer = () => new Promise(() => {});
+  try {
+    const load = loadFile(FIRST);
+    answer(`read_md_file ${FIRST}`, '# First\n');
+    assert.equal(await load, true);
+    assert.deepEqual(shownPage(), { ...SECOND_SHOWN, shown: 'First', title: 'first.md — Markdown Viewer',
+      windowTitle: 'first.md — Markdown Viewer', currentFile: FIRST });
+  } finally {
+    titleAnswer = () => Promise.resolve();
   }
 });
 
@@ -210,22 +214,19 @@ test('overlapping reloads scroll back once, to where the reader was before the f
   Object.assign(window, { scrollY: 0, scrollTo: (x, y) => scrolls.push([x, y]) });
   const load = loadFile(FIRST);
   answer(`read_md_file ${FIRST}`, '# First\n');
-  await flush();
-  answer('title first.md — Markdown Viewer');
   await load;
 
   window.scrollY = 700;
   const first = actions.reload();
-  answer(`read_md_file ${FIRST}`, '# First again\n');
+  answer(`read_md_file ${FIRST}`, '# First again\n\n![](pic.png)\n');
   await flush();
-  // The file changed again while the first reload is under way, and the page stands elsewhere.
+  // The file changed again while the first reload waits for its image, and the page stands elsewhere.
   window.scrollY = 0;
   const second = actions.reload();
-  answer('title first.md — Markdown Viewer');
-  await first;
   answer(`read_md_file ${FIRST}`, '# First, third text\n');
   await flush();
-  answer('title first.md — Markdown Viewer');
+  answer('read_file_base64 /d/pic.png', 'AAAA');
+  await first;
   await second;
   assert.equal(shownPage().shown, 'First, third text');
   assert.deepEqual(scrolls, [[0, 700]]);

@@ -18,7 +18,6 @@ test('the head loads sheets and scripts in their order', () => {
     '<title>',
     '<link rel="stylesheet" href="styles.css">',
     '<link rel="stylesheet" id="hljs-theme" href="lib/github.min.css">',
-    '<script src="lib/marked.min.js">',
     '<script src="main.js" defer>',
   ]);
   assert.match(head, /<title>Markdown Viewer<\/title>/);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "host/cli/instance_lock.hpp"
 #include "host/config/app_config.hpp"
 
 namespace ov::launcher {
@@ -69,12 +70,16 @@ bool hand_over_to_running_viewer(const std::vector<std::string>& files) {
     // own, which the window program decides on as it always has.
     const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!address || !*address) return false;
+    const std::string id(app_config.identity.identifier);
+    const char* runtime_dir = g_getenv("XDG_RUNTIME_DIR");
+    const auto lock_path = instance_lock_path(runtime_dir ? runtime_dir : "", address, id);
+    // The lock is free: no viewer runs, and the bus need not be asked.
+    if (lock_path && !viewer_may_be_running(*lock_path)) return false;
     GError* raw_error = nullptr;
     Owned<GDBusConnection, g_object_unref> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error));
     ErrorPtr error(raw_error);
     if (!bus) return false;
 
-    const std::string id(app_config.identity.identifier);
     if (!viewer_is_running(bus.get(), id.c_str())) return false;
 
     // GApplication's own interface for remote launches, the one its command line uses; the
