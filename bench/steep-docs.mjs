@@ -4,13 +4,16 @@
 // with the converter set up as on the page. Prints the slowest cases and their times.
 //
 //   node bench/steep-docs.mjs [-n COUNT] [--engine jsc|node|both] [--top K] [--first SEED]
-//                             [--library] [--timeout MS] [--check]
+//                             [--library] [--timeout MS] [--check] [--retime K]
 //
 // Document i is steepDocument(i, size) with size 4, 8, 12 or 16 KiB in turn. --library
 // times the library's own rules (without the page's rewritten ones); --check (node only)
 // also compares every document's HTML with the library's own and reports differences.
 // A document still converting after --timeout (default 10 s) counts as that long (">");
-// one whose conversion throws counts with the time it took and is marked "!".
+// one whose conversion throws counts with the time it took and is marked "!". With
+// --retime K a document over 100 ms is converted up to K times more and its fastest time
+// counts: on a machine shared with other work, a conversion interrupted by it is not the
+// document's cost.
 
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -25,7 +28,7 @@ const MARKED = path.join(root, 'node_modules/marked/marked.min.js');
 const SIZES = [4096, 8192, 12288, 16384];
 
 function options(argv) {
-  const chosen = { count: 10000, engine: 'both', top: 15, first: 1, library: false, timeout: 10000, check: false };
+  const chosen = { count: 10000, engine: 'both', top: 15, first: 1, library: false, timeout: 10000, check: false, retime: 0 };
   for (let i = 0; i < argv.length; i++) {
     const arg = argv[i];
     if (arg === '-n') chosen.count = Number(argv[++i]);
@@ -35,6 +38,7 @@ function options(argv) {
     else if (arg === '--timeout') chosen.timeout = Number(argv[++i]);
     else if (arg === '--library') chosen.library = true;
     else if (arg === '--check') chosen.check = true;
+    else if (arg === '--retime') chosen.retime = Number(argv[++i]);
     else throw new Error(`unknown option ${arg}`);
   }
   return chosen;
@@ -64,7 +68,10 @@ function nodeConverter(setupFile, library) {
   };
 }
 
-function timeInNode(setupFile, all, { library, timeout, check }) {
+// A document slower than this is over the goal (and, with --retime, timed again).
+const SLOW_MS = 100;
+
+function timeInNode(setupFile, all, { library, timeout, check, retime }) {
   const convert = nodeConverter(setupFile, library);
   const reference = check ? nodeConverter(setupFile, true) : null;
   const results = [];
@@ -81,7 +88,18 @@ function timeInNode(setupFile, all, { library, timeout, check }) {
       if (thrown?.code === 'ERR_SCRIPT_EXECUTION_TIMEOUT') stopped = true;
       else error = String(thrown?.message ?? thrown).split('\n')[0];
     }
-    results.push({ seed, size, ms: stopped ? timeout : performance.now() - start, stopped, error });
+    let ms = stopped ? timeout : performance.now() - start;
+    for (let again = 0; again < retime && !stopped && ms > SLOW_MS; again++) {
+      const restart = performance.now();
+      try {
+        convert(text, timeout);
+      } catch {
+        // Stopped or failed as the first time: that time stands.
+        break;
+      }
+      ms = Math.min(ms, performance.now() - restart);
+    }
+    results.push({ seed, size, ms, stopped, error });
     if (reference && !stopped) {
       let expected = null;
       let failed = false;
@@ -135,7 +153,7 @@ function jscRun(script, timeout) {
 }
 
 /** One jsc process per batch; one that runs past the limit loses its current document only. */
-async function timeInJsc(setupFile, all, { library, timeout }, folder) {
+async function timeInJsc(setupFile, all, { library, timeout, retime }, folder) {
   const results = [];
   for (let at = 0; at < all.length; ) {
     const batch = all.slice(at, at + JSC_BATCH);
@@ -148,10 +166,14 @@ load(${JSON.stringify(setupFile)});
 ${library ? 'ovLibrarySetUp(marked);' : 'ovSetUp(marked);'}
 const docs = JSON.parse(readFile(${JSON.stringify(docsFile)}));
 for (let i = 0; i < docs.length; i++) {
-  const start = preciseTime();
+  let best = Infinity;
   let error = '';
-  try { ovConvert(marked, docs[i]); } catch (thrown) { error = ' ' + encodeURIComponent(String(thrown && thrown.message).split('\\n')[0]); }
-  print(String((preciseTime() - start) * 1000) + error);
+  for (let run = 0; run <= ${retime} && best > ${SLOW_MS}; run++) {
+    const start = preciseTime();
+    try { ovConvert(marked, docs[i]); } catch (thrown) { error = ' ' + encodeURIComponent(String(thrown && thrown.message).split('\\n')[0]); }
+    best = Math.min(best, (preciseTime() - start) * 1000);
+  }
+  print(String(best) + error);
 }
 `);
     const { times, stopped } = await jscRun(script, timeout);
@@ -174,7 +196,7 @@ function report(engine, results, top) {
   for (const size of SIZES) {
     const ofSize = results.filter((r) => r.size === size).map((r) => r.ms).sort((a, b) => a - b);
     if (ofSize.length === 0) continue;
-    const over = ofSize.filter((ms) => ms > 100).length;
+    const over = ofSize.filter((ms) => ms > SLOW_MS).length;
     console.log(`  ${size / 1024} KiB: ${ofSize.length} documents, median ${ofSize[ofSize.length >> 1].toFixed(1)} ms, ` +
       `slowest ${ofSize[ofSize.length - 1].toFixed(1)} ms, ${over} over 100 ms`);
   }
@@ -195,7 +217,8 @@ const folder = mkdtempSync(path.join(os.tmpdir(), 'ov-steep-'));
 try {
   const setupFile = bundleSetUp(folder);
   const all = cases(chosen.first, chosen.count);
-  console.log(`load ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}; ${chosen.library ? "the library's own rules" : "the page's rules"}`);
+  console.log(`load ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}; ${chosen.library ? "the library's own rules" : "the page's rules"}` +
+    (chosen.retime > 0 ? `; documents over ${SLOW_MS} ms timed up to ${chosen.retime} times more, the fastest counts` : ''));
   if (chosen.engine !== 'jsc') report('node', timeInNode(setupFile, all, chosen), chosen.top);
   if (chosen.engine !== 'node') report('jsc', await timeInJsc(setupFile, all, chosen, folder), chosen.top);
 } finally {

@@ -230,7 +230,28 @@ class SetextHeadingRule extends StartAnchoredRule {
   }
 }
 
-/** Replaces the paragraph, block quote and two-line heading rules of every block rule set that has the library's expressions. */
+// The table rule: "^ *([^\n ].*)\n {0,3}((?:\| *)?:?-+…" and the rows. Its row
+// look-ahead is interpreted too, which costs the whole first line at every block start.
+const TABLE_HEAD = '^ *([^\\n ].*)\\n {0,3}((?:\\| *)?:?-+';
+
+/**
+ * The table rule, answering no at once where the second line cannot start a delimiter
+ * row: "." stops at any line terminator, so the first line ends at the first "\n", and
+ * after at most three spaces the delimiter row starts with "|", ":" or "-".
+ */
+class TableRule extends StartAnchoredRule {
+  exec(text) {
+    const src = String(text);
+    const lineEnd = src.indexOf('\n');
+    if (lineEnd < 0) return null;
+    let i = lineEnd + 1;
+    while (i < lineEnd + 4 && src.charCodeAt(i) === 0x20) i++;
+    const c = src.charCodeAt(i);
+    return c === 0x7c || c === 0x3a || c === 0x2d ? super.exec(src) : null;
+  }
+}
+
+/** Replaces the paragraph, block quote, two-line heading and table rules of every block rule set that has the library's expressions. */
 export function readLinesWise(marked) {
   const ruleSets = marked?.Lexer?.rules?.block;
   if (!ruleSets) return;
@@ -241,5 +262,7 @@ export function readLinesWise(marked) {
     if (quote !== null) rules.blockquote = new BlockQuoteRule(rules.blockquote, quote);
     const heading = headingParts(rules.lheading);
     if (heading !== null) rules.lheading = new SetextHeadingRule(rules.lheading, heading);
+    const table = rules.table;
+    if (isRegExp(table) && table.flags === '' && table.source.startsWith(TABLE_HEAD)) rules.table = new TableRule(table);
   }
 }

@@ -2,9 +2,9 @@
 // that both convert every text to the same HTML.
 
 import { anchorBlockRules, anchorInlineRules } from './anchored-rules.js';
-import { batchMaskSearches } from './batched-search.js';
 import { skipDiscardedInline } from './discarded-inline.js';
 import { readLinesWise } from './line-rules.js';
+import { maskInOnePass } from './masked-text.js';
 import { useGithubExtensions } from './github-extensions.js';
 import { replaceLinkRules } from './link-rule.js';
 import { linearTokenWalk } from './walk-tokens.js';
@@ -18,10 +18,11 @@ export function setUpMarked(marked) {
   readLinesWise(marked);
   anchorBlockRules(marked);
   linearTokenWalk(marked);
+  // Before skipDiscardedInline, so that a skipped reading is not masked either.
+  maskInOnePass(marked);
   skipDiscardedInline(marked);
   useGithubExtensions(marked);
   // After the extensions, which rebuild the inline text rule from its source.
   replaceLinkRules(marked);
   anchorInlineRules(marked);
-  batchMaskSearches(marked);
 }

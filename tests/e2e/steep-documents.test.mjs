@@ -57,6 +57,20 @@ test('a short document of unclosed links converts while the window answers', asy
   }
 });
 
+test('a document the converter cannot finish in time ends with the render error while the window answers', async () => {
+  // Emphasis openers without a closer: marked's emphasis rule looks for the closer through
+  // the rest of the paragraph at each of them, the square of the length (12 KB take
+  // about 8 s in the page's engine, these 48 KB minutes).
+  const text = '*a '.repeat(16 * 1024) + '\n';
+  const start = Date.now();
+  const { slowest, calls, shown } = await openAndPoll('emphasis.md', text);
+  assert.ok(slowest < LONGEST_ANSWER_MS, `a script call waited ${slowest} ms (${calls} calls)`);
+  assert.equal(shown.heading, 'Chyba při zpracování markdownu');
+  assert.match(shown.text, /Dokument je příliš složitý: převod na HTML nedoběhl do 10 s\./);
+  // The budget of 10 s, and the viewer's start.
+  assert.ok(Date.now() - start < 40000, `the error took ${Date.now() - start} ms`);
+});
+
 test('a big code block without a language shows whole while the window answers', async () => {
   const words = ['alpha', 'beta', 'gamma', 'delta', 'value', 'return', 'item', 'list', 'count', 'next'];
   const lines = [];

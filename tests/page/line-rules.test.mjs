@@ -1,5 +1,5 @@
-// The paragraph, block quote and two-line heading rules read line by line find exactly
-// the matches of the library's expressions (read from a loaded copy of marked), groups included.
+// The paragraph, block quote and two-line heading rules read line by line, and the table
+// rule with its quick no, find exactly the matches of the library's expressions (read from a loaded copy of marked), groups included.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readLinesWise } from '../../page/src/line-rules.js';
@@ -10,8 +10,8 @@ const library = loadMarked();
 const page = loadMarked();
 readLinesWise(page);
 
-const RULES = ['paragraph', 'blockquote', 'lheading'];
-const CLASSES = { paragraph: 'ParagraphRule', blockquote: 'BlockQuoteRule', lheading: 'SetextHeadingRule' };
+const RULES = ['paragraph', 'blockquote', 'lheading', 'table'];
+const CLASSES = { paragraph: 'ParagraphRule', blockquote: 'BlockQuoteRule', lheading: 'SetextHeadingRule', table: 'TableRule' };
 const SETS = ['normal', 'gfm', 'pedantic'];
 
 /** A match as plain values: the library's copy lives in another realm. */
@@ -30,8 +30,9 @@ function assertSameMatches(text) {
 test("the rules are replaced where they have the library's expressions", () => {
   for (const set of SETS) {
     for (const name of RULES) {
-      // The pedantic two-line heading has an expression of its own.
-      const expected = set === 'pedantic' && name === 'lheading' ? 'RegExp' : CLASSES[name];
+      // The pedantic two-line heading has an expression of its own; only GitHub's rules have tables.
+      let expected = set === 'pedantic' && name === 'lheading' ? 'RegExp' : CLASSES[name];
+      if (name === 'table' && set !== 'gfm') expected = 'Object';
       assert.equal(page.Lexer.rules.block[set][name].constructor.name, expected, `${set}.${name}`);
     }
   }
@@ -49,6 +50,7 @@ const TABLE = [
   'a\n===', 'a\n---\n', 'a\nb\n===\n\n\nc', 'a\n   ==', 'a\n    ==', 'a\n== =', 'a\n==  ', 'a\n=-', '\na\n==', '\n\na\n==',
   'a\rb\n==', 'a\n\r==', 'a\n- b\n==', 'a\n> b\n==', '- a\n==', '    a\n==', 'a\n\n==', 'a\nb\nc\n--', 'a\n<div>\n==',
   '| a |\n|-|\n==', 'a\n| b |\n|---|\n==', '===\n===', 'a\u2028b\n==',
+  'a|b\n-|-', 'a|b\n   |-|-|\n', 'a|b\n    |-|-|', 'a|b\n:-|-:\nc|d', 'a\rb|c\n-|-', '| a |\n|-|', ' a\n--', 'a|b\n|--\n|x',
 ];
 
 test('the table of cases matches as the library expressions', () => {
@@ -57,7 +59,7 @@ test('the table of cases matches as the library expressions', () => {
 
 const PIECES = ['>', '> ', ' > ', '   >', '    >', 'a', 'b c', '\n', '\n\n', ' ', '  ', '-', '- ', '* ', '1. ', '1) ', '2. ', '#', '# ',
   '```', '~~~', '<div>', '</div>', '<pre>', '<!--', '|', '| a |', '|-|', '---', '***', '___', '===', '\t', '\r', '\u2028', 'word ',
-  '\n===', '\n---', '\n  --', '=', '\n=\n'];
+  '\n===', '\n---', '\n  --', '=', '\n=\n', '\n|-|', '\n:-', ':', '|'];
 
 test('seeded random texts match as the library expressions', () => {
   const random = seededRandom(7);
