@@ -3,10 +3,10 @@
 // time with a budget each: a block the highlighter needs too long for (guessing the
 // language of a big block can take minutes) stays plain, as a block in an unknown language
 // does, and the others go on. The page only puts the answers in place, in slices, so that
-// it paints and answers input meanwhile. Where the worker cannot load, the page loads the
-// highlighter itself and highlights on its own thread.
+// it paints and answers input meanwhile. The page never highlights on its own thread, where
+// nothing could stop a block that takes minutes: where the worker cannot load, the code
+// stays plain.
 
-import { createElement, pageRoot } from './dom.js';
 import { paintedFrame } from './frames.js';
 import { splitByView } from './page-rects.js';
 import { HIGHLIGHT_BLOCK_BUDGET_MS } from './limits.js';
@@ -16,42 +16,10 @@ import { nextTask, pacer } from './pacing.js';
 import { NOT_LOADED, startPageWorker } from './page-worker.js';
 
 const WORKER_URL = 'highlight-worker.js';
-const SOURCES = ['lib/highlight.min.js', 'lib/delphi.min.js'];
 
 /** Slices of putting highlighted code in place, between the page's turns to paint and answer input. */
 const highlightPacer = () =>
   pacer({ shortestMs: HIGHLIGHT_SLICE_MS, longestMs: LONGEST_HIGHLIGHT_SLICE_MS, perPause: HIGHLIGHT_PER_PAUSE });
-
-let loading = null;
-
-/** The highlighter's page-wide object once it is usable, or null when it cannot load. */
-function loadedHighlighter() {
-  const hljs = globalThis.hljs;
-  return hljs && typeof hljs.highlightElement === 'function' ? hljs : null;
-}
-
-/**
- * Loads the highlighter into the page and then its grammar (inserted scripts that are not
- * async run in insertion order); settles with the highlighter, or null if it failed to load.
- */
-function pageHighlighter() {
-  loading ??= new Promise((resolve) => {
-    const done = () => resolve(loadedHighlighter());
-    const scripts = SOURCES.map((source) => {
-      const script = createElement('script');
-      script.src = source;
-      script.async = false;
-      return script;
-    });
-    const grammar = scripts[scripts.length - 1];
-    // The grammar settles the wait either way; the highlighter failing leaves null.
-    grammar.addEventListener('load', done);
-    grammar.addEventListener('error', done);
-    // The page's own head, reached from the root captured at start-up: markup cannot shadow it.
-    pageRoot.firstElementChild.append(...scripts);
-  });
-  return loading;
-}
 
 /**
  * Code blocks in view first, the rest in document order; every block is highlighted
@@ -87,7 +55,7 @@ export function prepareHighlighter(parts) {
 /**
  * The blocks' highlighting from workers, as a queue the page takes from: next() settles
  * with [block, answer] (answer null: leave it plain), or null once every block is
- * answered, or { onPage: blocks } with the blocks left when no worker can load.
+ * answered, or when no worker can load (the blocks left stay plain).
  * A block that misses its budget is answered null and the rest go to a new worker.
  */
 function workerAnswers(blocks) {
@@ -109,6 +77,10 @@ function workerAnswers(blocks) {
   const end = (entry) => {
     settled = true;
     push(entry);
+  };
+  const cannotLoad = () => {
+    console.error('Zvýrazňovač kódu se nepodařilo spustit: kód zůstává bez zvýraznění.');
+    end(null);
   };
   const release = () => {
     cancel();
@@ -137,7 +109,7 @@ function workerAnswers(blocks) {
     worker = spare ?? startPageWorker(WORKER_URL);
     spare = null;
     if (worker === null) {
-      end({ onPage: blocks.slice(next) });
+      cannotLoad();
       return;
     }
     worker.listen({
@@ -156,7 +128,7 @@ function workerAnswers(blocks) {
           return;
         }
         release();
-        end({ onPage: blocks.slice(next) });
+        cannotLoad();
       },
     });
     worker.post({
@@ -201,7 +173,6 @@ export async function highlightCode(container, blocks, stillShown, onHighlighted
       if (entry === null) break;
       // A wait for the worker gave the page its chance to paint: a new slice starts.
       if (performance.now() - asked > 1) slices.restart();
-      if (entry.onPage) return await highlightOnPage(entry.onPage, stillShown, onHighlighted);
       if (slices.due()) {
         await slices.pause(nextTask);
         if (!stillShown()) return false;
@@ -217,22 +188,5 @@ export async function highlightCode(container, blocks, stillShown, onHighlighted
   }
   // The page's own share of the step, for benchmarks (the rest is layout and painting).
   performance.measure('ov-render:highlight-work', { start, duration: working });
-  return true;
-}
-
-/** The blocks highlighted on the page's own thread, in slices. */
-async function highlightOnPage(blocks, stillShown, onHighlighted) {
-  const hljs = await pageHighlighter();
-  if (!stillShown()) return false;
-  if (!hljs) return true;
-  const slices = highlightPacer();
-  for (const code of blocks) {
-    if (slices.due()) {
-      await slices.pause(nextTask);
-      if (!stillShown()) return false;
-    }
-    hljs.highlightElement(code);
-    onHighlighted();
-  }
   return true;
 }
