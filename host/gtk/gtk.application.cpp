@@ -80,6 +80,7 @@ class Application {
   private:
     GObjectPtr<GtkApplication> create_application(bool unique) const;
     bool forwarded_to_running_instance(GtkApplication* app, char* program);
+    void build_window();
     void on_ready();
     void on_open(GFile** files, int count);
     void on_dropped(const std::vector<std::string>& uris);
@@ -126,6 +127,7 @@ class Application {
     GObjectPtr<WebKitWebContext> context_;
     std::unique_ptr<AutomationHost> automation_host_;
     std::unique_ptr<MainWindow> window_;
+    bool window_joined_ = false;
     std::unique_ptr<WindowStateLink> window_state_link_;
     // Held while this viewer owns the session's name, so that launches know it runs.
     std::optional<InstanceLock> instance_lock_;
@@ -166,6 +168,10 @@ int Application::run(char* program) {
     }
     trace_startup("gtk-init");
     app_ = create_application(true);
+    // The web process starts and the page loads while this process registers on the session
+    // bus: registering waits for the bus, which the page need not wait for. In the rare case
+    // that another viewer has registered meanwhile, the unshown window goes with this process.
+    build_window();
     GErrorPtr error;
     bool owns_name = !automation_;
     if (!g_application_register(G_APPLICATION(app_.get()), nullptr, out(error))) {
@@ -209,12 +215,7 @@ int Application::run(char* program) {
     return exit_status_ != 0 ? exit_status_ : status;
 }
 
-void Application::on_ready() {
-    if (window_) {
-        if (window()) gtk_window_present(window()->window());
-        return;
-    }
-    trace_startup("ready");
+void Application::build_window() {
     limit_reply_heap();
     use_app_icon_for_windows();
     context_ = adopt(webkit_web_context_new_ephemeral());
@@ -236,9 +237,20 @@ void Application::on_ready() {
         forward_menu_event(events_, back ? "go-back" : "go-forward");
     };
     hooks.on_dropped = [this](const std::vector<std::string>& uris) { on_dropped(uris); };
-    window_ = std::make_unique<MainWindow>(app_.get(), context_.get(), automation_, printer_,
-                                           link_opener_, std::move(hooks));
+    window_ = std::make_unique<MainWindow>(context_.get(), automation_, printer_, link_opener_,
+                                           std::move(hooks));
     trace_startup("window-built");
+}
+
+void Application::on_ready() {
+    if (window_joined_) {
+        if (window()) gtk_window_present(window()->window());
+        return;
+    }
+    trace_startup("ready");
+    if (!window()) return;
+    window_joined_ = true;
+    window_->join(app_.get());
     // The saved geometry is applied before the window is first shown.
     if (window_state_) {
         window_state_link_ = std::make_unique<WindowStateLink>(*window_state_, window_->window());

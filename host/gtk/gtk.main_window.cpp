@@ -59,15 +59,17 @@ GObjectPtr<WebKitUserContentManager> make_content_manager() {
 
 }  // namespace
 
-MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool automation,
-                       Printer& printer, LinkOpener& opener, Hooks hooks)
+MainWindow::MainWindow(WebKitWebContext* context, bool automation, Printer& printer,
+                       LinkOpener& opener, Hooks hooks)
     : content_manager_(make_content_manager()),
       accelerators_(adopt(gtk_accel_group_new())),
       printer_(printer),
       opener_(opener),
       hooks_(std::move(hooks)) {
     const WindowConfig& config = app_config.window;
-    window_ = GTK_WINDOW(gtk_application_window_new(app));
+    // A plain window: it is made before the application has registered on the session bus,
+    // so that the page loads meanwhile, and joins the application afterwards.
+    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_window_set_title(window_, std::string(config.title).c_str());
     gtk_window_set_default_size(window_, static_cast<int>(config.inner_width),
                                 static_cast<int>(config.inner_height));
@@ -183,6 +185,10 @@ void MainWindow::on_script_message(JSCValue* value, WebKitScriptMessageReply* re
     } catch (...) {
         g_printerr("ov-md-viewer: a message of the page failed\n");
     }
+}
+
+void MainWindow::join(GtkApplication* app) {
+    if (window_) gtk_window_set_application(window_, app);
 }
 
 void MainWindow::load_page() {

@@ -31,13 +31,15 @@ class MainWindow final : public ShellWindow {
     };
 
     // Creates the window from the configuration and starts loading the page at once; the
-    // window is not shown yet.
-    MainWindow(GtkApplication* app, WebKitWebContext* context, bool automation, Printer& printer,
-               LinkOpener& opener, Hooks hooks);
+    // window is not shown yet and belongs to no application until it joins one.
+    MainWindow(WebKitWebContext* context, bool automation, Printer& printer, LinkOpener& opener,
+               Hooks hooks);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
+    // The application keeps running while the window is open.
+    void join(GtkApplication* app);
     GtkWindow* window() const { return window_; }
     WebKitWebView* view() const { return view_; }
     // Puts the menu bar above the webview.
