@@ -2,13 +2,13 @@
 // page's rules and with that one rule as the library has it (the others as the page has
 // them), for documents of 4 KiB and 16 KiB, in node and in the page's engine (jsc).
 //
-//   node bench/steep-rules.mjs [-n COUNT] [--first SEED] [--timeout MS]
+//   node bench/steep-rules.mjs [-n COUNT] [--first SEED] [--seeds S1,S2,…] [--timeout MS]
 //
 // The worst input of a rule is the generated document (tests/lib/steep-documents.mjs,
 // seeds FIRST to FIRST+COUNT-1, default 1 to 1000, of the two sizes) on which leaving the
 // rule out costs the most in jsc (one conversion of each document, in one process per
-// rule and size). Each time printed is then the fastest of three conversions, in a
-// process of its own; one that takes longer than --timeout (default 10 s) is "> limit".
+// rule and size), or among the --seeds given. Each time printed is then the fastest of
+// three conversions, in a process of its own; one past --timeout (default 10 s) is "> limit".
 
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -30,11 +30,12 @@ const SIZES = [4096, 16384];
 const RUNS = 3;
 
 function options(argv) {
-  const chosen = { count: 1000, first: 1, timeout: 10000 };
+  const chosen = { count: 1000, first: 1, timeout: 10000, seeds: null };
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '-n') chosen.count = Number(argv[++i]);
     else if (argv[i] === '--first') chosen.first = Number(argv[++i]);
     else if (argv[i] === '--timeout') chosen.timeout = Number(argv[++i]);
+    else if (argv[i] === '--seeds') chosen.seeds = argv[++i].split(',').map(Number);
     else throw new Error(`unknown option ${argv[i]}`);
   }
   return chosen;
@@ -147,9 +148,9 @@ const chosen = options(process.argv.slice(2));
 const folder = mkdtempSync(path.join(os.tmpdir(), 'ov-steep-rules-'));
 try {
   const setupFile = bundle(folder);
-  console.log(`load ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}; seeds ${chosen.first} to ${chosen.first + chosen.count - 1}`);
+  const seeds = chosen.seeds ?? Array.from({ length: chosen.count }, (_, i) => chosen.first + i);
+  console.log(`load ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}; seeds ${chosen.seeds ? seeds.join(', ') : `${chosen.first} to ${chosen.first + chosen.count - 1}`}`);
   const page = nodeTimer(setupFile, '', chosen.timeout);
-  const seeds = Array.from({ length: chosen.count }, (_, i) => chosen.first + i);
   const worst = [];
   for (const size of SIZES) {
     const texts = seeds.map((seed) => steepDocument(seed, size));

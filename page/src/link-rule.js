@@ -195,33 +195,83 @@ function afterAddress(src, at) {
   return end >= 0 ? { titleStart: -1, titleEnd: -1, end } : null;
 }
 
+// The address "[^ \t\n\x00-\x1f]*" takes every character above the space. Its run ends at
+// the first space, tab or line break (found by indexOf) unless one of the rarer control
+// characters comes first; those and the characters "\s" matches above the space (which
+// lead to "\s*\)" inside the run) are found in one search of the run.
+const RARE_IN_RUN = /[\x00-\x08\x0b-\x1f\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000\ufeff]/g;
+
+/** The address run from `start`: its end, and the wide spaces in it. */
+function addressRun(src, start) {
+  let stop = src.length;
+  for (const c of [' ', '\n', '\t']) {
+    const at = src.indexOf(c, start);
+    if (at >= 0 && at < stop) stop = at;
+  }
+  const run = src.slice(start, stop);
+  const wide = [];
+  RARE_IN_RUN.lastIndex = 0;
+  for (let found; (found = RARE_IN_RUN.exec(run)) !== null; ) {
+    if (run.charCodeAt(found.index) < SPACE) return { end: start + found.index, wide };
+    wide.push(start + found.index);
+  }
+  return { end: stop, wide };
+}
+
 /**
- * The address "[^ \t\n\x00-\x1f]*" from `start` to `runEnd`, given back one character at
- * a time after the whole run failed: the first end where a title or ")" follows.
+ * The quoted title (of `mark`) opening latest in the run between `floor` and `runEnd` that
+ * closes: the quotes are visited backwards, each taken in as a closing mark for the
+ * titles that open before it.
  */
-function shorterAddress(src, start, runEnd) {
-  const ends = new Map();
-  for (let e = runEnd - 1; e >= start; e--) {
-    const c = src.charCodeAt(e);
-    // Nothing but ")" and spaces lead to "\s*\)", and within the run no title has a separator before it.
-    if (c === CLOSE_PAREN) return { addressEnd: e, titleStart: -1, titleEnd: -1, end: e + 1 };
-    const closer = titleCloser(c);
-    if (closer) {
-      let titleEnds = ends.get(closer);
-      if (!titleEnds) {
-        titleEnds = TitleEnds.scan(src, e + 1, closer);
-        ends.set(closer, titleEnds);
-      }
-      const title = titleEnds.close();
-      if (title) return { addressEnd: e, titleStart: e, ...title };
-      // A quote is also where the titles opening before it may close.
-      if (closer === c) titleEnds.passMark(src, e);
-    } else if (c >= 0x80 && isSpace(c)) {
-      const end = closingParenthesis(src, e);
-      if (end >= 0) return { addressEnd: e, titleStart: -1, titleEnd: -1, end };
-    }
+function quotedTitle(src, floor, runEnd, mark) {
+  const first = src.indexOf(mark, floor + 1);
+  if (first < 0 || first >= runEnd) return null;
+  let at = src.lastIndexOf(mark, runEnd - 1);
+  const ends = TitleEnds.scan(src, at + 1, mark.charCodeAt(0));
+  for (; at > floor; at = src.lastIndexOf(mark, at - 1)) {
+    const title = ends.close();
+    if (title) return { addressEnd: at, titleStart: at, ...title };
+    ends.passMark(src, at);
   }
   return null;
+}
+
+/** The latest of the run's wide spaces after `floor` that "\s*\)" follows. */
+function wideSpace(src, floor, wide) {
+  for (let i = wide.length - 1; i >= 0 && wide[i] > floor; i--) {
+    const end = closingParenthesis(src, wide[i]);
+    if (end >= 0) return { addressEnd: wide[i], titleStart: -1, titleEnd: -1, end };
+  }
+  return null;
+}
+
+/**
+ * The address "[^ \t\n\x00-\x1f]*" from `start` to `runEnd`, given back one character at
+ * a time after the whole run failed: the first (latest) end where a title or ")" follows.
+ * Within the run no title has a separator before it, and nothing but ")" and spaces lead
+ * to "\s*\)": the candidates are the last ")", the openers of titles after it and the
+ * wide spaces after it. The "(" titles there meet no ")" before the run's end, so they all
+ * close alike and the last one stands for them.
+ */
+function shorterAddress(src, start, runEnd, wide) {
+  // Looked for forwards first: most runs hold no ")", and a search backwards would go on to the text's start.
+  const next = src.indexOf(')', start);
+  const paren = next >= 0 && next < runEnd ? src.lastIndexOf(')', runEnd - 1) : -1;
+  const floor = Math.max(paren, start - 1);
+  let best = paren >= start ? { addressEnd: paren, titleStart: -1, titleEnd: -1, end: paren + 1 } : null;
+  const consider = (found) => {
+    if (found && (best === null || found.addressEnd > best.addressEnd)) best = found;
+  };
+  const nextOpen = src.indexOf('(', floor + 1);
+  const open = nextOpen >= 0 && nextOpen < runEnd ? src.lastIndexOf('(', runEnd - 1) : -1;
+  if (open > floor) {
+    const title = TitleEnds.scan(src, open + 1, CLOSE_PAREN).close();
+    if (title) consider({ addressEnd: open, titleStart: open, ...title });
+  }
+  consider(quotedTitle(src, floor, runEnd, '"'));
+  consider(quotedTitle(src, floor, runEnd, "'"));
+  consider(wideSpace(src, floor, wide));
+  return best;
 }
 
 function matchArray(src, labelStart, label, addressStart, found) {
@@ -244,7 +294,8 @@ export function matchLink(src) {
   if (text.charCodeAt(at) !== OPEN_BRACKET) return null;
   const labelStart = at + 1;
   const label = labelEnd(text, labelStart);
-  if (label < 0 || text.charCodeAt(label + 1) !== OPEN_PAREN) return null;
+  // Every match ends with ")".
+  if (label < 0 || text.charCodeAt(label + 1) !== OPEN_PAREN || text.indexOf(')', label + 2) < 0) return null;
   // Giving back spaces before the address never leads anywhere new: the address and
   // title would start inside the spaces and meet the same first non-space character.
   at = label + 2;
@@ -255,11 +306,10 @@ export function matchLink(src) {
     const found = angleEnd >= 0 ? afterAddress(text, angleEnd) : null;
     if (found) return matchArray(text, labelStart, label, addressStart, { addressEnd: angleEnd, ...found });
   }
-  let runEnd = addressStart;
-  while (runEnd < text.length && text.charCodeAt(runEnd) > SPACE) runEnd++;
+  const { end: runEnd, wide } = addressRun(text, addressStart);
   const whole = afterAddress(text, runEnd);
   if (whole) return matchArray(text, labelStart, label, addressStart, { addressEnd: runEnd, ...whole });
-  const shorter = shorterAddress(text, addressStart, runEnd);
+  const shorter = shorterAddress(text, addressStart, runEnd, wide);
   return shorter && matchArray(text, labelStart, label, addressStart, shorter);
 }
 

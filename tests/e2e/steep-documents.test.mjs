@@ -59,8 +59,8 @@ test('a short document of unclosed links converts while the window answers', asy
 
 test('a document the converter cannot finish in time ends with the render error while the window answers', async () => {
   // Emphasis openers without a closer: marked's emphasis rule looks for the closer through
-  // the rest of the paragraph at each of them, the square of the length (12 KB take
-  // about 8 s in the page's engine, these 48 KB minutes).
+  // the rest of the paragraph at each of them, the square of the length (16 KB take
+  // about 3 s in the page's engine, these 48 KB about half a minute).
   const text = '*a '.repeat(16 * 1024) + '\n';
   const start = Date.now();
   const { slowest, calls, shown } = await openAndPoll('emphasis.md', text);
