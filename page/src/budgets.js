@@ -11,6 +11,10 @@ export const FIRST_SCREEN_CHARS = 8 * 1024;
 export const LONGEST_FIRST_SCREEN_CHARS = 4 * FIRST_SCREEN_CHARS;
 /** Longest wait for the first screen's images to be ready to draw: the screen goes on without them. */
 export const FIRST_SCREEN_IMAGE_WAIT_MS = 300;
+/** Where images are fetched while the text converts (images.js): the text of the first screens. */
+export const EARLY_IMAGES_SCAN_CHARS = FIRST_SCREEN_CHARS;
+/** At most this many: those a first screen can show, not a gallery's worth. */
+export const EARLY_IMAGES = 8;
 
 // Inserting (parts.js, insert-bounded.js).
 /** HTML the page parses and lays out in one frame: about a tenth of a second of layout. */

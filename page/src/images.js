@@ -4,6 +4,8 @@
 
 import { documentFolder, isAbsolutePath, joinRelative } from './paths.js';
 import { fileUrl, invoke } from './bridge.js';
+import { createElement } from './dom.js';
+import { EARLY_IMAGES, EARLY_IMAGES_SCAN_CHARS } from './budgets.js';
 
 const NOT_RELATIVE = /^(https?:|data:|file:|blob:|asset:|mailto:|\/\/|\/|#)/i;
 
@@ -81,3 +83,29 @@ export function showRelativeImages(container, documentPath) {
 export async function resolveRelativeImages(container, documentPath) {
   await Promise.all(showRelativeImages(container, documentPath).map(([img, path]) => inlineImage(img, path)));
 }
+
+// An inline image of the Markdown text: "![alt](source" with the source up to white space,
+// ")" or ">". Only a guess at what the converter will find, good enough to fetch ahead.
+const INLINE_IMAGE = /!\[[^\]\n]*\]\(\s*<?([^\s)>]+)/g;
+
+/**
+ * The images a text names near its start, fetched while the text converts: when the
+ * content is inserted they are in the page already, and the first paint shows them instead
+ * of a frame or two later. The same addresses showRelativeImages gives the inserted
+ * images. Answers the fetching elements, to be kept until the images are shown.
+ */
+export function fetchEarlyImages(text, documentPath) {
+  if (!documentPath) return [];
+  const folder = documentFolder(documentPath);
+  const fetching = [];
+  for (const [, source] of text.slice(0, EARLY_IMAGES_SCAN_CHARS).matchAll(INLINE_IMAGE)) {
+    if (fetching.length === EARLY_IMAGES) break;
+    const path = resolveImageSource(source, folder);
+    if (path === null || !isAbsolutePath(path)) continue;
+    const img = createElement('img');
+    img.src = fileUrl(path);
+    fetching.push(img);
+  }
+  return fetching;
+}
+

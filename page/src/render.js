@@ -2,7 +2,7 @@
 
 import { addDocumentListener, byId, createElement, dispatchDocumentEvent, pageBody } from './dom.js';
 import { prepareMath, typesetMath } from './math.js';
-import { resolveRelativeImages } from './images.js';
+import { fetchEarlyImages, resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
 import { highlightCode, prepareHighlighter } from './highlighter.js';
 import { renderProgress } from './progress.js';
@@ -93,6 +93,8 @@ function renderJob(progress) {
 async function renderSteps(text, path, progress) {
   const job = renderJob(progress);
   const { container: content, stillShown, hidden, timer } = job;
+  // Held until the render ends, so that the fetched images stay in the page for the content.
+  const earlyImages = fetchEarlyImages(text, path);
   try {
     const firstScreenShown = await showFirstScreen(job, text, path);
     if (!stillShown()) return;
@@ -131,6 +133,7 @@ async function renderSteps(text, path, progress) {
   } finally {
     // Whatever ended the render, nothing stays hidden and no listener stays behind.
     hidden.show();
+    earlyImages.length = 0;
   }
   // The aftermath is the work of those who follow the render: the contents panel, the search.
   progress.end();
