@@ -56,6 +56,11 @@ export const HIGHLIGHT_SLICE_MS = 40;
 export const HIGHLIGHT_PER_PAUSE = 2;
 /** ... and never longer than this, so that a key press waits at most a fifth of a second. */
 export const LONGEST_HIGHLIGHT_SLICE_MS = 200;
+/**
+ * A highlighter's worker idle this long ends (it holds some megabytes); documents that follow
+ * each other sooner (links, reloads) keep it, and do not pile up the memory of workers ended.
+ */
+export const HIGHLIGHTER_IDLE_MS = 1000;
 
 // Search (search.js).
 /** Wrapping work done in each slice after the first frame: short enough that a key press is answered at once. */

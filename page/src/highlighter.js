@@ -11,7 +11,7 @@ import { paintedFrame } from './frames.js';
 import { splitByView } from './page-rects.js';
 import { HIGHLIGHT_BLOCK_BUDGET_MS } from './limits.js';
 import { budgetTimer } from './budget-timer.js';
-import { HIGHLIGHT_PER_PAUSE, HIGHLIGHT_SLICE_MS, LONGEST_HIGHLIGHT_SLICE_MS } from './budgets.js';
+import { HIGHLIGHTER_IDLE_MS, HIGHLIGHT_PER_PAUSE, HIGHLIGHT_SLICE_MS, LONGEST_HIGHLIGHT_SLICE_MS } from './budgets.js';
 import { nextTask, pacer } from './pacing.js';
 import { NOT_LOADED, startPageWorker } from './page-worker.js';
 
@@ -39,17 +39,39 @@ function applyHighlighted(code, { html, classes }) {
   for (const name of classes) code.classList.add(name);
 }
 
-// A worker started ahead of a render's highlighting, or null. Once a render's blocks are
-// done its worker ends: an idle highlighter holds some megabytes, and the next document's
-// highlighting starts after its text is on screen anyway.
+// A started worker no render is using, or null: started ahead of a render's highlighting,
+// or kept after one for the next document; a kept one ends when it has been idle for
+// HIGHLIGHTER_IDLE_MS.
 let spare = null;
+let retiring = null;
+
+function takeSpare() {
+  clearTimeout(retiring);
+  const worker = spare;
+  spare = null;
+  return worker;
+}
+
+function keepSpare(worker) {
+  spare = worker;
+  clearTimeout(retiring);
+  retiring = setTimeout(() => {
+    if (spare === worker) {
+      spare = null;
+      worker.stop();
+    }
+  }, HIGHLIGHTER_IDLE_MS);
+}
 
 /**
  * Starts the worker when the converted HTML has code in it, so that the highlighter
  * loads while the page inserts and lays out the text.
  */
 export function prepareHighlighter(parts) {
-  if (spare === null && parts.some((part) => part.includes('<pre><code'))) spare = startPageWorker(WORKER_URL);
+  if (!parts.some((part) => part.includes('<pre><code'))) return;
+  // A kept worker is this render's now: it no longer ends for being idle.
+  if (spare !== null) clearTimeout(retiring);
+  else spare = startPageWorker(WORKER_URL);
 }
 
 /**
@@ -82,10 +104,11 @@ function workerAnswers(blocks) {
     console.error('Zvýrazňovač kódu se nepodařilo spustit: kód zůstává bez zvýraznění.');
     end(null);
   };
-  const release = () => {
+  const release = (reusable = false) => {
     cancel();
     worker.listen(null);
-    worker.stop();
+    if (reusable && spare === null) keepSpare(worker);
+    else worker.stop();
     worker = null;
   };
   const watch = () => {
@@ -106,8 +129,7 @@ function workerAnswers(blocks) {
       end(null);
       return;
     }
-    worker = spare ?? startPageWorker(WORKER_URL);
-    spare = null;
+    worker = takeSpare() ?? startPageWorker(WORKER_URL);
     if (worker === null) {
       cannotLoad();
       return;
@@ -116,7 +138,7 @@ function workerAnswers(blocks) {
       answer: ({ highlighted }) => {
         push([blocks[next++], highlighted]);
         if (next === blocks.length) {
-          release();
+          release(true);
           end(null);
         } else {
           watch();
