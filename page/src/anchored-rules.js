@@ -7,7 +7,7 @@
 // once. The library's options and output are unchanged.
 
 // Also recognises expressions of another script realm (the library loaded elsewhere).
-function isRegExp(value) {
+export function isRegExp(value) {
   return Object.prototype.toString.call(value) === '[object RegExp]';
 }
 
@@ -46,7 +46,7 @@ const CHARS_BEFORE_BREAK = '((?:.|\\n(?!';
 const NOT_A_LINE_TERMINATOR = '[^\\n\\r\\u2028\\u2029]';
 
 /** The end of the group that opens just before `start` (the index after its ")"), or -1. */
-function groupEnd(source, start) {
+export function groupEnd(source, start) {
   let depth = 1;
   let inClass = false;
   for (let i = start; i < source.length; i++) {

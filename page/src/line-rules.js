@@ -8,7 +8,7 @@
 // apart, at each line start: the same match, the same groups. Each is installed only for
 // the expression it was written after.
 
-import { StartAnchoredRule } from './anchored-rules.js';
+import { StartAnchoredRule, groupEnd, isRegExp } from './anchored-rules.js';
 
 const LINES_HEAD = '[^\\n]+(?:\\n(?!';
 const LINES_TAIL = ')[^\\n]+)*';
@@ -22,22 +22,8 @@ const HEADING_TAIL = '))+?)\\n {0,3}(=+|-+) *(?:\\n+|$)';
 // What "." does not match.
 const LINE_TERMINATOR = /[\n\r\u2028\u2029]/g;
 
-const isRegExp = (value) => Object.prototype.toString.call(value) === '[object RegExp]';
-
-/** The end of the group whose "(" is just before `start` (the index of its ")"), or -1. */
-function groupClose(source, start) {
-  let depth = 1;
-  let inClass = false;
-  for (let i = start; i < source.length; i++) {
-    const c = source[i];
-    if (c === '\\') i++;
-    else if (inClass) inClass = c !== ']';
-    else if (c === '[') inClass = true;
-    else if (c === '(') depth++;
-    else if (c === ')' && --depth === 0) return i;
-  }
-  return -1;
-}
+/** The end of the group whose "(" is just before `start` (the index of its ")"), or below 0. */
+const groupClose = (source, start) => groupEnd(source, start) - 1;
 
 /** The INTERRUPT expression of `rule` when its source is exactly head + lines + tail, else null. */
 function interruptOf(rule, { head, tail }) {
@@ -130,13 +116,17 @@ function matchArray(src, end, groups) {
   return match;
 }
 
-/** The paragraph rule: the lines up to one that interrupts them. */
-class ParagraphRule extends StartAnchoredRule {
+/** A rule read line by line up to a line its INTERRUPT expression matches. */
+class InterruptedLinesRule extends StartAnchoredRule {
   constructor(rule, interrupt) {
     super(rule);
     this.interrupt = interruptAt(interrupt);
     this.groupTotal = groupCount(rule);
   }
+}
+
+/** The paragraph rule: the lines up to one that interrupts them. */
+class ParagraphRule extends InterruptedLinesRule {
 
   exec(text) {
     const src = String(text);
@@ -152,12 +142,7 @@ class ParagraphRule extends StartAnchoredRule {
  * The block quote rule: lines that start with ">" (after at most three spaces), each with
  * the lines that continue its text (where it has text after "> ").
  */
-class BlockQuoteRule extends StartAnchoredRule {
-  constructor(rule, interrupt) {
-    super(rule);
-    this.interrupt = interruptAt(interrupt);
-    this.groupTotal = groupCount(rule);
-  }
+class BlockQuoteRule extends InterruptedLinesRule {
 
   exec(text) {
     const src = String(text);

@@ -13,7 +13,7 @@
 // title beyond it. It is installed only for the expression it was written after; any
 // other link rule gets the guard below.
 
-import { StartAnchoredRule } from './anchored-rules.js';
+import { StartAnchoredRule, isRegExp } from './anchored-rules.js';
 
 // The library's expression, character for character: the matcher reproduces exactly this.
 const LIBRARY_LINK = /^!?\[((?:\[(?:\\.|[^\[\]\\])*\]|\\.|`[^`]*`|[^\[\]\\`])*?)\]\(\s*(<(?:\\.|[^\n<>\\])+>|[^ \t\n\x00-\x1f]*)(?:(?:[ \t]*(?:\n[ \t]*)?)("(?:\\"?|[^"\\])*"|'(?:\\'?|[^'\\])*'|\((?:\\\)?|[^)\\])*\)))?\s*\)/;
@@ -328,7 +328,6 @@ class ClosedLinkRule extends StartAnchoredRule {
   }
 }
 
-const isRegExp = (value) => Object.prototype.toString.call(value) === '[object RegExp]';
 
 /** Whether the expression can only match text that has a ")" in it: its source ends with an unescaped "\)". */
 export function endsWithParenthesis(rule) {

@@ -11,6 +11,8 @@
 // progress find nothing to mask. Everywhere else (String.replace with the escape rule)
 // the expressions answer as the library's own.
 
+import { isRegExp } from './anchored-rules.js';
+
 const MASK_RULES = ['reflinkSearch', 'anyPunctuation', 'blockSkip'];
 // The last of marked's masking loops: after it the reading goes on to the tokens.
 const LAST_MASK_RULE = 'blockSkip';
@@ -159,7 +161,6 @@ export function maskedText(lexer, src) {
   return maskEach(masked, rules.blockSkip, ([found]) => bracketed(found.length));
 }
 
-const isRegExp = (value) => Object.prototype.toString.call(value) === '[object RegExp]';
 const installed = new WeakSet();
 
 /** Makes the inline readings of this loaded copy of marked mask their text in one pass per expression. */
