@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The large document fully rendered (highlighting done) against a peer's first screen, in one
-# run: rounds alternate the peer's exec → marker on screen (the shared harness's startup.sh)
-# with our exec → render end (render-steps.mjs, one launch), so that the machine's load falls
-# on both alike. Prints each round, the medians, their ratio and the load.
+# The large document fully rendered (highlighting done, everything laid out and painted)
+# against a peer's first screen, in one run: rounds alternate the peer's exec → marker on
+# screen (the shared harness's startup.sh) with our exec → the first frame painted after the
+# render's end (render-steps.mjs, one launch; the render's last step shows the last blocks,
+# laid out in that frame), so that the machine's load falls on both alike. Prints each round,
+# the medians, their ratio and the load.
 #
 # usage: bench/full-render.sh [ROUNDS]      (default 3)
 #   OV_BINARY=/path       the viewer to measure (default build/ov-md-viewer)
@@ -43,15 +45,16 @@ for ((i = 1; i <= rounds; i++)); do
   peer_seconds+=("$(awk '{print $3}' <<<"$line")")
   OV_BINARY=$binary OV_BENCH_RUNS=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     node "$repo/bench/render-steps.mjs" "$doc" >"$out/round-$i.txt" 2>&1
-  ours=$(node -e 'const r = require(process.argv[1])[0]; console.log((r.execToRenderEndMs / 1000).toFixed(3))' \
-    "$repo/bench/out/render-steps.json")
+  ours=$(node -e 'const r = require(process.argv[1])[0];
+    const ms = Number.isFinite(r.execToPaintedAfterRenderMs) ? r.execToPaintedAfterRenderMs : NaN;
+    console.log((ms / 1000).toFixed(3))' "$repo/bench/out/render-steps.json")
   our_seconds+=("$ours")
-  echo "round $i: $peer marker ${peer_seconds[-1]} s, ov-md-viewer render end $ours s (load $(cut -d' ' -f1 /proc/loadavg))"
+  echo "round $i: $peer marker ${peer_seconds[-1]} s, ov-md-viewer rendered and painted $ours s (load $(cut -d' ' -f1 /proc/loadavg))"
 done
 echo "# load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 - "${peer_seconds[*]}" "${our_seconds[*]}" "$peer" <<'EOF'
 import statistics, sys
 peer = statistics.median(float(s) for s in sys.argv[1].split())
 ours = statistics.median(float(s) for s in sys.argv[2].split())
-print(f"median: {sys.argv[3]} marker {peer:.2f} s, ov-md-viewer render end {ours:.2f} s = {ours / peer:.2f}x")
+print(f"median: {sys.argv[3]} marker {peer:.2f} s, ov-md-viewer rendered and painted {ours:.2f} s = {ours / peer:.2f}x")
 EOF
