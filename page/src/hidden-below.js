@@ -31,6 +31,7 @@ const setAttribute = elementMethod('setAttribute');
 const removeAttribute = elementMethod('removeAttribute');
 const children = elementProperty('children');
 const lastElementChild = elementProperty('lastElementChild');
+const parentNode = elementProperty('parentNode');
 
 // Last, so that it outweighs the block's own "display" even where that is important.
 const HIDING = 'display: none !important;';
@@ -62,6 +63,8 @@ function ownHeight(container) {
  */
 export function hiddenBlocks(container) {
   const hidden = [];
+  // Each hidden block's place in `hidden`: those before `from` are shown again.
+  const places = new Map();
   const ownStyles = [];
   let from = 0;
   // Where the first block still hidden starts (or would), on the page.
@@ -81,6 +84,7 @@ export function hiddenBlocks(container) {
     for (const block of blocks) {
       const own = getAttribute(block, 'style');
       ownStyles.push(own);
+      places.set(block, hidden.length);
       hidden.push(block);
       setAttribute(block, 'style', hiddenStyle(own));
     }
@@ -142,6 +146,14 @@ export function hiddenBlocks(container) {
     },
 
     show,
+
+    /** Whether the node lies in a block that is hidden now, so that adding it lays nothing out. */
+    holds(node) {
+      if (shown || from === hidden.length) return false;
+      let block = node;
+      while (block !== null && parentNode(block) !== container) block = parentNode(block);
+      return block !== null && (places.get(block) ?? -1) >= from;
+    },
 
     /**
      * Lets go of the container for a newer owner: the blocks stay hidden (the newer content

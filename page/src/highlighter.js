@@ -17,6 +17,9 @@ import { NOT_LOADED, startPageWorker } from './page-worker.js';
 
 const WORKER_URL = 'highlight-worker.js';
 
+/** The code blocks of the content, those the highlighter is given. */
+export const CODE_BLOCKS = 'pre code';
+
 /** Slices of putting highlighted code in place, between the page's turns to paint and answer input. */
 const highlightPacer = () =>
   pacer({ shortestMs: HIGHLIGHT_SLICE_MS, longestMs: LONGEST_HIGHLIGHT_SLICE_MS, perPause: HIGHLIGHT_PER_PAUSE });
@@ -63,28 +66,35 @@ function keepSpare(worker) {
   }, HIGHLIGHTER_IDLE_MS);
 }
 
-/**
- * Starts the worker when the converted HTML has code in it, so that the highlighter
- * loads while the page inserts and lays out the text.
- */
-export function prepareHighlighter(parts) {
-  if (!parts.some((part) => part.includes('<pre><code'))) return;
-  // A kept worker is this render's now: it no longer ends for being idle.
-  if (spare !== null) clearTimeout(retiring);
-  else spare = startPageWorker(WORKER_URL);
+/** What the highlighter is given of a block: its answer depends on these alone. */
+function blockInput(code) {
+  return {
+    className: code.className,
+    parentClassName: code.parentNode ? code.parentNode.className : '',
+    text: code.textContent,
+  };
 }
 
+const sameInput = (a, b) => a.className === b.className && a.parentClassName === b.parentClassName && a.text === b.text;
+
 /**
- * The blocks' highlighting from workers, as a queue the page takes from: next() settles
- * with [block, answer] (answer null: leave it plain), or null once every block is
- * answered, or when no worker can load (the blocks left stay plain).
- * A block that misses its budget is answered null and the rest go to a new worker.
+ * The blocks' highlighting from workers, as a queue the page takes from. add(blocks) hands
+ * blocks over (their input is read then), close() says that no more follow. next() settles
+ * with [block, answer, input] (answer null: leave it plain), in the order the blocks were
+ * added, or with null once every block of a closed queue is answered, or when no worker can
+ * load (the blocks left stay plain). A block that misses its budget is answered null and the
+ * rest go to a new worker.
  */
-function workerAnswers(blocks) {
+function workerAnswers() {
+  const blocks = [];
+  const inputs = [];
   const answers = [];
   let waiting = null;
   let settled = false;
+  let closed = false;
+  // The next block to be answered, and the end of those the worker has been given.
   let next = 0;
+  let posted = 0;
   let worker = null;
   let cancel = () => {};
 
@@ -118,31 +128,28 @@ function workerAnswers(blocks) {
       skip();
     });
   };
+  // Every block answered: the end of a closed queue, else a wait for more.
+  const caughtUp = () => {
+    cancel();
+    if (!closed) return;
+    if (worker !== null) release(true);
+    end(null);
+  };
   // The block in work is left plain; the worker is stopped and the rest go to a new one.
   const skip = () => {
     release();
-    push([blocks[next++], null]);
-    start();
+    push([blocks[next], null, inputs[next]]);
+    next++;
+    posted = next;
+    give();
   };
-  const start = () => {
-    if (next === blocks.length) {
-      end(null);
-      return;
-    }
-    worker = takeSpare() ?? startPageWorker(WORKER_URL);
-    if (worker === null) {
-      cannotLoad();
-      return;
-    }
+  const listen = () => {
     worker.listen({
       answer: ({ highlighted }) => {
-        push([blocks[next++], highlighted]);
-        if (next === blocks.length) {
-          release(true);
-          end(null);
-        } else {
-          watch();
-        }
+        push([blocks[next], highlighted, inputs[next]]);
+        next++;
+        if (next === posted) caughtUp();
+        else watch();
       },
       fail: (reason) => {
         if (reason !== NOT_LOADED) {
@@ -153,60 +160,115 @@ function workerAnswers(blocks) {
         cannotLoad();
       },
     });
-    worker.post({
-      blocks: blocks.slice(next).map((code) => ({
-        className: code.className,
-        parentClassName: code.parentNode ? code.parentNode.className : '',
-        text: code.textContent,
-      })),
-    });
-    watch();
   };
-  start();
+  // The blocks not yet given go to the worker (started, or taken, first where there is
+  // none); one that was idle starts on them, so its budget clock starts too.
+  const give = () => {
+    if (settled) return;
+    if (posted === blocks.length) {
+      if (next === blocks.length) caughtUp();
+      return;
+    }
+    if (worker === null) {
+      worker = takeSpare() ?? startPageWorker(WORKER_URL);
+      if (worker === null) {
+        cannotLoad();
+        return;
+      }
+      listen();
+    }
+    if (next === posted) watch();
+    worker.post({ blocks: inputs.slice(posted) });
+    posted = inputs.length;
+  };
 
   return {
+    add(more) {
+      if (settled || closed) return;
+      for (const code of more) {
+        blocks.push(code);
+        inputs.push(blockInput(code));
+      }
+      give();
+    },
+    close() {
+      closed = true;
+      if (!settled && next === blocks.length) caughtUp();
+    },
     async next() {
       while (answers.length === 0) await new Promise((resolve) => (waiting = resolve));
       return answers.shift();
     },
     stop() {
-      if (worker !== null && !settled) release();
+      // A worker with nothing left to answer is kept for the next document.
+      if (worker !== null && !settled) release(next === posted);
+      settled = true;
     },
   };
 }
 
 /**
- * Highlights the code after the text is on screen, in slices so that the page paints and
- * answers input meanwhile. Reports false once the content has been taken over.
+ * Highlighting that starts while the page inserts a long text: the blocks handed over
+ * (add) go to the worker at once, so that their answers are ready when the highlight step
+ * comes. Started when the start of the document is on screen (the view at its top, where
+ * document order is the order the reader meets the blocks in).
  */
-export async function highlightCode(container, blocks, stillShown, onHighlighted) {
-  if (blocks.length === 0) return true;
+export function highlightAhead() {
+  return workerAnswers();
+}
+
+/**
+ * Highlights the code after the text is on screen, in slices so that the page paints and
+ * answers input meanwhile. Answers from `ahead` (highlightAhead) come first, each put in
+ * place only where its block is still one of `blocks` with the same input; the blocks it
+ * did not answer follow. Reports false once the content has been taken over.
+ */
+export async function highlightCode(container, blocks, stillShown, onHighlighted, ahead = null) {
+  ahead?.close();
+  if (blocks.length === 0) {
+    ahead?.stop();
+    return true;
+  }
   await paintedFrame();
-  if (!stillShown()) return false;
-  const answers = workerAnswers(inViewFirst(container, blocks));
+  if (!stillShown()) {
+    ahead?.stop();
+    return false;
+  }
   const start = performance.now();
   let working = 0;
   const slices = highlightPacer();
-  try {
-    for (;;) {
-      const asked = performance.now();
-      const entry = await answers.next();
-      if (!stillShown()) return false;
-      if (entry === null) break;
-      // A wait for the worker gave the page its chance to paint: a new slice starts.
-      if (performance.now() - asked > 1) slices.restart();
-      if (slices.due()) {
-        await slices.pause(nextTask);
+  const left = new Set(blocks);
+  const take = async (answers) => {
+    try {
+      for (;;) {
+        const asked = performance.now();
+        const entry = await answers.next();
         if (!stillShown()) return false;
+        if (entry === null) return true;
+        const [code, highlighted, input] = entry;
+        if (!left.has(code) || !sameInput(input, blockInput(code))) continue;
+        left.delete(code);
+        // A wait for the worker gave the page its chance to paint: a new slice starts.
+        if (performance.now() - asked > 1) slices.restart();
+        if (slices.due()) {
+          await slices.pause(nextTask);
+          if (!stillShown()) return false;
+        }
+        const before = performance.now();
+        if (highlighted !== null) applyHighlighted(code, highlighted);
+        working += performance.now() - before;
+        onHighlighted();
       }
-      const [code, highlighted] = entry;
-      const before = performance.now();
-      if (highlighted !== null) applyHighlighted(code, highlighted);
-      working += performance.now() - before;
-      onHighlighted();
+    } finally {
+      answers.stop();
     }
-  } finally {
-    answers.stop();
+  };
+  if (ahead !== null && !(await take(ahead))) return false;
+  if (left.size > 0) {
+    const answers = workerAnswers();
+    answers.add(inViewFirst(container, [...left]));
+    answers.close();
+    if (!(await take(answers))) return false;
   }
   // The page's own share of the step, for benchmarks (the rest is layout and painting).
   performance.measure('ov-render:highlight-work', { start, duration: working });

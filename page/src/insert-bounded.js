@@ -1,7 +1,7 @@
 // Inserting converted HTML parts (parts.js) without laying out too much at once. One part
 // of at most WHOLE_CHARS is set as it is. Otherwise each part is parsed aside, bounded,
 // and appended in pieces of about PIECE_COST of layout cost (characters, and ELEMENT_COST
-// per element), one per painted frame. An element costlier than a piece goes in empty, and
+// per element), one per painted frame (one per task once they go into hidden blocks). An element costlier than a piece goes in empty, and
 // its children follow into it over the next pieces (a long text cut at white space, joined
 // again at the end): a huge paragraph, table or list is never laid out at once, and the
 // reader finally sees the one paragraph, table or list the converter made. An element
@@ -12,6 +12,7 @@ import { dropShadowingNames } from './named-properties.js';
 import { assignHeadingIds, numberHeadings } from './headings.js';
 import { MAX_DEPTH, tagDepth } from './limits.js';
 import { paintedFrame } from './frames.js';
+import { nextTask } from './pacing.js';
 import { runEnds, textCuts } from './parts.js';
 import { ELEMENT_COST, PIECE_COST, WHOLE_CHARS } from './budgets.js';
 
@@ -88,6 +89,9 @@ function steps(node, nodeCost, limit, parent, cutTexts) {
   return [[parent, node, ELEMENT_COST], ...kids.flatMap((child) => steps(child, layoutCost(child), limit, node, cutTexts))];
 }
 
+/** White space between the container's blocks: it makes no box. */
+const blankText = (node) => node.nodeType === Node.TEXT_NODE && node.nodeValue.trim() === '';
+
 /** Carries out consecutive steps in order, appending those into the same parent together. */
 function appendSteps(container, run) {
   for (let i = 0; i < run.length; ) {
@@ -104,14 +108,19 @@ function appendSteps(container, run) {
  * of about PIECE_COST) and appended one piece per painted frame. Answers false when
  * `stillShown` said, between two pieces, that the content was taken over.
  */
-async function insertBounded(container, parts, stillShown, hidden) {
+async function insertBounded(container, parts, stillShown, hidden, onParsed) {
   if (parts.length === 1 && parts[0].length <= WHOLE_CHARS && tagDepth(parts[0]) <= MAX_DEPTH) {
     container.innerHTML = parts[0];
     dropShadowingNames(container);
+    onParsed?.(container);
     return true;
   }
   replaceChildren(container);
   let first = true;
+  // Whether the last piece added anything to lay out: after a piece that went wholly into
+  // hidden blocks, the page's turn is a task (it answers input) rather than a painted frame,
+  // which would only wait for the display with nothing new to show.
+  let laidOut = true;
   // The elements whose text went in as several texts: joined again once all is in.
   const cutTexts = new Set();
   for (const html of parts) {
@@ -121,11 +130,12 @@ async function insertBounded(container, parts, stillShown, hidden) {
     holder.innerHTML = html;
     dropShadowingNames(holder);
     if (tagDepth(html) > MAX_DEPTH) flattenBelow(holder, MAX_DEPTH);
+    onParsed?.(holder);
     const pieces = [...childNodes(holder)].flatMap((child) => steps(child, layoutCost(child), PIECE_COST, null, cutTexts));
     let start = 0;
     for (const end of runEnds(pieces.map(([, , pieceCost]) => pieceCost), PIECE_COST)) {
       if (!first) {
-        await paintedFrame();
+        await (laidOut ? paintedFrame() : nextTask());
         if (!stillShown()) return false;
       }
       const run = pieces.slice(start, end);
@@ -134,6 +144,7 @@ async function insertBounded(container, parts, stillShown, hidden) {
       if (!first && blocks.length > 0) hidden?.hideInserted(blocks);
       first = false;
       appendSteps(container, run);
+      laidOut = !hidden || run.some(([parent, node]) => !(hidden.holds(parent ?? node) || (parent === null && blankText(node))));
       start = end;
     }
   }
@@ -144,11 +155,12 @@ async function insertBounded(container, parts, stillShown, hidden) {
 /**
  * The converted HTML parts as the render job's content: headings numbered in document
  * order, no name that shadows the page's objects. Pieces appended once the content reaches
- * far below the view go to the job's hidden blocks (hidden-below.js). Answers false when
- * the content was taken over meanwhile.
+ * far below the view go to the job's hidden blocks (hidden-below.js). The job's onParsed,
+ * where it has one, sees each parsed part, in document order, before it goes in. Answers
+ * false when the content was taken over meanwhile.
  */
-export async function showConverted({ container, stillShown, hidden }, parts) {
-  if (!(await insertBounded(container, parts.map(assignHeadingIds), stillShown, hidden))) return false;
+export async function showConverted({ container, stillShown, hidden, onParsed }, parts) {
+  if (!(await insertBounded(container, parts.map(assignHeadingIds), stillShown, hidden, onParsed))) return false;
   numberHeadings(container.querySelectorAll('h1, h2, h3, h4, h5, h6'));
   return true;
 }

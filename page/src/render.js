@@ -4,7 +4,7 @@ import { addDocumentListener, byId, createElement, dispatchDocumentEvent, pageBo
 import { prepareMath, typesetMath } from './math.js';
 import { fetchEarlyImages, resolveRelativeImages } from './images.js';
 import { convertDiagramBlocks, drawDiagrams } from './diagrams.js';
-import { highlightCode, prepareHighlighter } from './highlighter.js';
+import { CODE_BLOCKS, highlightAhead, highlightCode } from './highlighter.js';
 import { renderProgress } from './progress.js';
 import { showFirstScreen } from './first-screen.js';
 import { convertMarkdown } from './convert.js';
@@ -82,12 +82,13 @@ export async function renderMarkdown({ text, path }) {
 /**
  * One render's job, the value its steps share: the container, the still-shown test (the
  * render stops once a newer render or a page message has taken the content over), the
- * blocks it keeps hidden below the view, its progress bar and its timer.
+ * blocks it keeps hidden below the view, its progress bar, its timer, and the highlighting
+ * started while the text goes in (codeAhead, fed by onParsed) where there is such.
  */
 function renderJob(progress) {
   const container = byId('content');
   const hidden = hiddenBlocks(container);
-  return { container, stillShown: claimContent(hidden), hidden, progress, timer: renderTimer() };
+  return { container, stillShown: claimContent(hidden), hidden, progress, timer: renderTimer(), codeAhead: null, onParsed: null };
 }
 
 async function renderSteps(text, path, progress) {
@@ -96,15 +97,31 @@ async function renderSteps(text, path, progress) {
   // Held until the render ends, so that the fetched images stay in the page for the content.
   const earlyImages = fetchEarlyImages(text, path);
   try {
-    const firstScreenShown = await showFirstScreen(job, text, path);
+    // The whole text converts while the first screen is laid out and painted: the
+    // converter's worker is free again once it has answered for that screen.
+    let whole = null;
+    const convertWhole = () => {
+      if (whole === null) {
+        prepareMath(text);
+        whole = convertMarkdown(text);
+        // Settled later, by the await below; a render taken over meanwhile drops it.
+        whole.catch(() => {});
+      }
+      return whole;
+    };
+    const firstScreenShown = await showFirstScreen(job, text, path, convertWhole);
     if (!stillShown()) return;
     timer.step('first-screen');
-    prepareMath(text);
-    const parts = await convertMarkdown(text);
+    const parts = await convertWhole();
     if (!stillShown()) return;
-    // With the start of the document already on screen, the highlighter loads while the
-    // rest is inserted; otherwise it would compete with the first paint, and loads after it.
-    if (firstScreenShown) prepareHighlighter(parts);
+    // With the start of the document already on screen, the code is highlighted while the
+    // rest is inserted; otherwise the highlighter would compete with the first paint, and
+    // starts after it.
+    if (firstScreenShown) {
+      const ahead = highlightAhead();
+      job.codeAhead = ahead;
+      job.onParsed = (root) => ahead.add(root.querySelectorAll(CODE_BLOCKS));
+    }
     timer.step('convert');
     if (!(await showConverted(job, parts))) return;
     timer.step('insert');
@@ -114,11 +131,11 @@ async function renderSteps(text, path, progress) {
     if (!stillShown()) return;
     timer.step('images');
     convertDiagramBlocks(content);
-    const blocks = [...content.querySelectorAll('pre code')];
+    const blocks = [...content.querySelectorAll(CODE_BLOCKS)];
     const total = blocks.length + content.querySelectorAll('.mermaid').length;
     let done = 0;
     const advance = () => progress.set(++done, total);
-    if (!(await highlightCode(content, blocks, stillShown, advance))) return;
+    if (!(await highlightCode(content, blocks, stillShown, advance, job.codeAhead))) return;
     timer.step('highlight');
     await drawDiagrams(job, advance);
     if (!stillShown()) return;
@@ -131,8 +148,10 @@ async function renderSteps(text, path, progress) {
     console.error('Error rendering markdown:', error);
     showRenderError(content, error);
   } finally {
-    // Whatever ended the render, nothing stays hidden and no listener stays behind.
+    // Whatever ended the render, nothing stays hidden, no listener stays behind and no
+    // highlighting goes on for it.
     hidden.show();
+    job.codeAhead?.stop();
     earlyImages.length = 0;
   }
   // The aftermath is the work of those who follow the render: the contents panel, the search.
