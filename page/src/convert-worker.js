@@ -5,6 +5,7 @@
 import * as library from 'marked';
 import { setUpMarked } from './marked-setup.js';
 import { convertInParts } from './parts.js';
+import { answerConversion } from './conversion-answers.js';
 import { WARM_UP_SAMPLE } from './warm-up-sample.js';
 
 // The engine compiles the converter's expressions and code paths on their first use: a
@@ -34,11 +35,7 @@ const marked = { ...library };
 setUpMarked(marked);
 
 self.onmessage = ({ data: { text } }) => {
-  try {
-    self.postMessage({ parts: convertInParts(marked, text) });
-  } catch (error) {
-    self.postMessage({ error: error && error.message !== undefined ? error.message : String(error) });
-  }
+  answerConversion(marked, text, (answer) => self.postMessage(answer));
   if (!practised) practiseLater();
 };
 self.postMessage({ ready: true });

@@ -22,38 +22,75 @@ export function prepareConverter() {
 export const CONVERTER_MISSING = 'Převaděč markdownu se nepodařilo spustit.';
 
 /**
- * Markdown text to HTML parts (parts.js). Rejects with tooComplexText() when the budget
- * runs out, and with the converter's own message when it fails. Conversions may overlap
- * (a render taken over by a newer one): each has a worker of its own.
+ * Markdown text to HTML parts (parts.js), as they come from the worker: the first parts of
+ * a long text are ready well before the whole is read. Answers a stream of them:
+ * next() settles with the next part, or null after the last; ready() once a part is there
+ * to take; `done` tells whether the last has been taken. Both reject with tooComplexText()
+ * when the budget runs out before the last part, and with the converter's own message when
+ * it fails. Conversions may overlap (a render taken over by a newer one): each has a worker
+ * of its own.
  */
 export function convertMarkdown(markdown) {
   const text = limitLineNesting(markdown);
   const worker = spare ?? startPageWorker(WORKER_URL);
   spare = null;
-  return new Promise((resolve, reject) => {
-    if (worker === null) {
-      reject(new Error(CONVERTER_MISSING));
-      return;
-    }
-    const finish = (reusable, settle) => {
+  const parts = [];
+  let ended = false;
+  let failure = null;
+  let taken = 0;
+  const waiting = [];
+  const arrived = () => new Promise((resolve) => waiting.push(resolve));
+  const wake = () => {
+    for (const resolve of waiting.splice(0)) resolve();
+  };
+  const settle = (error) => {
+    ended = true;
+    failure = error;
+    wake();
+  };
+  if (worker === null) {
+    settle(new Error(CONVERTER_MISSING));
+  } else {
+    const finish = (reusable, error = null) => {
       cancel();
       worker.listen(null);
       if (reusable && spare === null) spare = worker;
       else worker.stop();
-      settle();
+      settle(error);
     };
     const budget = convertBudgetMs(text);
     const cancel = budgetTimer(budget, () => {
-      finish(false, () => reject(new Error(tooComplexText(budget))));
+      finish(false, new Error(tooComplexText(budget)));
       prepareConverter();
     });
     worker.listen({
-      answer: (data) => finish(true, () => (data.error !== undefined ? reject(new Error(data.error)) : resolve(data.parts))),
+      answer: (data) => {
+        if (data.error !== undefined) {
+          finish(true, new Error(data.error));
+          return;
+        }
+        parts.push(data.part);
+        if (data.last) finish(true);
+        else wake();
+      },
       fail: (reason, message) =>
-        finish(false, () =>
-          reject(new Error(reason === NOT_LOADED ? CONVERTER_MISSING : message || 'Převod na HTML selhal.')),
-        ),
+        finish(false, new Error(reason === NOT_LOADED ? CONVERTER_MISSING : message || 'Převod na HTML selhal.')),
     });
     worker.post({ text });
-  });
+  }
+  const stream = {
+    get done() {
+      return ended && failure === null && taken === parts.length;
+    },
+    async ready() {
+      while (taken === parts.length && !ended) await arrived();
+      // A part may be taken before the conversion fails later; one that failed has no more.
+      if (failure !== null) throw failure;
+    },
+    async next() {
+      await stream.ready();
+      return taken < parts.length ? parts[taken++] : null;
+    },
+  };
+  return stream;
 }

@@ -23,7 +23,7 @@ function definesFootnotes(lexer) {
 }
 
 /** Every array reachable from the token list, through any property of any token. */
-function reachableArrays(tokens) {
+export function reachableArrays(tokens) {
   const arrays = new Set();
   const seen = new Set();
   const pending = [tokens];

@@ -57,7 +57,8 @@ export async function showFirstScreen(job, text, path, converted = () => {}) {
   try {
     // The same bounds as the whole document's conversion: the start of a hostile document
     // must not stop the window either.
-    const parts = await convertMarkdown(part);
+    const parts = convertMarkdown(part);
+    await parts.ready();
     converted();
     if (!stillShown() || !(await showConverted(job, parts))) return false;
     const images = path ? showRelativeImages(container, path).map(([img]) => img) : [];

@@ -103,14 +103,17 @@ function appendSteps(container, run) {
 }
 
 /**
- * Sets the container's content from the converted HTML parts: one short part as HTML,
- * at once; otherwise each part parsed aside, bounded (names that shadow, depth, pieces
- * of about PIECE_COST) and appended one piece per painted frame. Answers false when
- * `stillShown` said, between two pieces, that the content was taken over.
+ * Sets the container's content from the converted HTML parts (a stream of them, convert.js):
+ * one short part as HTML, at once; otherwise each part, as it comes, parsed aside, bounded
+ * (names that shadow, depth, pieces of about PIECE_COST) and appended one piece per painted
+ * frame. Answers false when `stillShown` said, between two pieces, that the content was
+ * taken over.
  */
 async function insertBounded(container, parts, stillShown, hidden, onParsed) {
-  if (parts.length === 1 && parts[0].length <= WHOLE_CHARS && tagDepth(parts[0]) <= MAX_DEPTH) {
-    container.innerHTML = parts[0];
+  const firstPart = assignHeadingIds(await parts.next());
+  if (!stillShown()) return false;
+  if (parts.done && firstPart.length <= WHOLE_CHARS && tagDepth(firstPart) <= MAX_DEPTH) {
+    container.innerHTML = firstPart;
     dropShadowingNames(container);
     onParsed?.(container);
     return true;
@@ -123,7 +126,7 @@ async function insertBounded(container, parts, stillShown, hidden, onParsed) {
   let laidOut = true;
   // The elements whose text went in as several texts: joined again once all is in.
   const cutTexts = new Set();
-  for (const html of parts) {
+  for (let html = firstPart; html !== null; ) {
     // Parsed and bounded outside the shown document, so that nothing deep or long is laid
     // out at once, and no name in it reaches the window or the document meanwhile.
     const holder = createElement('div');
@@ -147,6 +150,9 @@ async function insertBounded(container, parts, stillShown, hidden, onParsed) {
       laidOut = !hidden || run.some(([parent, node]) => !(hidden.holds(parent ?? node) || (parent === null && blankText(node))));
       start = end;
     }
+    const next = await parts.next();
+    if (!stillShown()) return false;
+    html = next === null ? null : assignHeadingIds(next);
   }
   for (const element of cutTexts) normalize(element ?? container);
   return true;
@@ -160,7 +166,7 @@ async function insertBounded(container, parts, stillShown, hidden, onParsed) {
  * false when the content was taken over meanwhile.
  */
 export async function showConverted({ container, stillShown, hidden, onParsed }, parts) {
-  if (!(await insertBounded(container, parts.map(assignHeadingIds), stillShown, hidden, onParsed))) return false;
+  if (!(await insertBounded(container, parts, stillShown, hidden, onParsed))) return false;
   numberHeadings(container.querySelectorAll('h1, h2, h3, h4, h5, h6'));
   return true;
 }

@@ -1,8 +1,9 @@
 // A worker that loads its libraries once and then answers the page's jobs, so that work
 // the page cannot bound runs off the page's thread, where a budget can stop it.
 //
-// Protocol: the worker posts { ready: true } once its libraries have loaded, then one
-// answer per job message, in order.
+// Protocol: the worker posts { ready: true } once its libraries have loaded, then its
+// answers to each job message, in order (the highlighter one per block it was given, the
+// converter one per part of the HTML).
 
 /** Why a job got no answer. */
 export const NOT_LOADED = 'not-loaded';

@@ -5,29 +5,44 @@
 // what is inserted into pieces (textCuts, runEnds). Pure: the converter is passed in.
 
 import { PART_CHARS, SPLIT_ABOVE_CHARS } from './budgets.js';
+import { blocksInOrder } from './blocks-in-order.js';
 
 export { PART_CHARS, SPLIT_ABOVE_CHARS };
 
 /**
- * The HTML of `text` as parts. `marked` is the converter: parse(text), lexer(text) and
- * parser(blocks). Up to `splitAbove` characters the one part is parse(text).
+ * The HTML of `text` as parts, each also handed to `emit` as soon as it is made. `marked`
+ * is the converter: parse(text), lexer(text) and parser(blocks). Up to `splitAbove`
+ * characters the one part is parse(text). Beyond, the blocks are read in order where that
+ * can be done (blocks-in-order.js), so that the first parts come before the whole is read.
  */
-export function convertInParts(marked, text, limit = PART_CHARS, splitAbove = SPLIT_ABOVE_CHARS) {
-  if (text.length <= splitAbove) return [marked.parse(text)];
+export function convertInParts(marked, text, limit = PART_CHARS, splitAbove = SPLIT_ABOVE_CHARS, emit = () => {}) {
+  if (text.length <= splitAbove) {
+    const whole = marked.parse(text);
+    emit(whole);
+    return [whole];
+  }
   const parts = [];
   let part = '';
-  const blocks = marked.lexer(text);
-  // What parse(text) does between the two: the converter's extensions finish their tokens.
-  if (marked.defaults?.walkTokens) marked.walkTokens(blocks, marked.defaults.walkTokens);
+  const walk = marked.defaults?.walkTokens;
+  const inOrder = blocksInOrder(marked, text);
+  const blocks = inOrder ?? marked.lexer(text);
+  // What parse(text) does between the two: the converter's extensions finish their tokens,
+  // a block at a time where the blocks come in order.
+  if (walk && inOrder === null) marked.walkTokens(blocks, walk);
   for (const block of blocks) {
+    if (walk && inOrder !== null) marked.walkTokens([block], walk);
     const html = marked.parser([block]);
     if (part !== '' && part.length + html.length > limit) {
       parts.push(part);
+      emit(part);
       part = '';
     }
     part += html;
   }
-  if (part !== '' || parts.length === 0) parts.push(part);
+  if (part !== '' || parts.length === 0) {
+    parts.push(part);
+    emit(part);
+  }
   return parts;
 }
 

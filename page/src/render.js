@@ -104,15 +104,15 @@ async function renderSteps(text, path, progress) {
       if (whole === null) {
         prepareMath(text);
         whole = convertMarkdown(text);
-        // Settled later, by the await below; a render taken over meanwhile drops it.
-        whole.catch(() => {});
       }
       return whole;
     };
     const firstScreenShown = await showFirstScreen(job, text, path, convertWhole);
     if (!stillShown()) return;
     timer.step('first-screen');
-    const parts = await convertWhole();
+    // The parts come as the converter makes them: the first of a long text well before the rest.
+    const parts = convertWhole();
+    await parts.ready();
     if (!stillShown()) return;
     // With the start of the document already on screen, the code is highlighted while the
     // rest is inserted; otherwise the highlighter would compete with the first paint, and

@@ -1,10 +1,10 @@
 // The converter's worker for page code under node, where there are no workers: the same
 // set-up and the same conversion as convert-worker.js, run in-process, answering through
-// the message protocol of page-worker.js (ready first, then one answer per job).
+// the message protocol of page-worker.js (ready first, then the answers of each job).
 
 import { loadMarked } from './marked-copies.mjs';
 import { setUpMarked } from '../../page/src/marked-setup.js';
-import { convertInParts } from '../../page/src/parts.js';
+import { answerConversion } from '../../page/src/conversion-answers.js';
 
 class ConverterWorker {
   #marked = loadMarked();
@@ -19,13 +19,7 @@ class ConverterWorker {
   }
 
   postMessage({ text }) {
-    let data;
-    try {
-      data = { parts: convertInParts(this.#marked, text) };
-    } catch (error) {
-      data = { error: error.message };
-    }
-    this.#answer(data);
+    answerConversion(this.#marked, text, (data) => this.#answer(data));
   }
 
   terminate() {

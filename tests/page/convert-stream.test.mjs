@@ -1,0 +1,34 @@
+// The converter's parts reach the page as the worker makes them: in order, the last one
+// known as the last, together exactly the converter's HTML; a short text is one part.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { installConverterWorker } from '../lib/converter-worker.mjs';
+import { makeDocument } from '../lib/make-docs.mjs';
+import { loadMarked } from '../lib/marked-copies.mjs';
+import { setUpMarked } from '../../page/src/marked-setup.js';
+import { SPLIT_ABOVE_CHARS } from '../../page/src/budgets.js';
+
+installConverterWorker();
+const { convertMarkdown } = await import('../../page/src/convert.js');
+
+async function allParts(stream) {
+  const parts = [];
+  assert.equal(stream.done, false);
+  for (let part = await stream.next(); part !== null; part = await stream.next()) parts.push(part);
+  assert.equal(stream.done, true);
+  assert.equal(await stream.next(), null);
+  return parts;
+}
+
+test('a long text comes in parts that together are its HTML; a short one in one part', async () => {
+  const marked = loadMarked();
+  setUpMarked(marked);
+  const long = makeDocument(SPLIT_ABOVE_CHARS + 100 * 1000).markdown;
+  const short = 'Krátký *text* s [odkazem](a.md).\n';
+  const longParts = await allParts(convertMarkdown(long));
+  assert.ok(longParts.length > 3, `${longParts.length} parts`);
+  assert.equal(longParts.join(''), marked.parse(long));
+  const shortStream = convertMarkdown(short);
+  await shortStream.ready();
+  assert.deepEqual(await allParts(shortStream), [marked.parse(short)]);
+});
