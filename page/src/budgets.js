@@ -27,6 +27,8 @@ export const PIECE_COST = PART_CHARS;
 export const WHOLE_CHARS = 4 * PART_CHARS;
 /** Layout cost of an element beside its characters: a box costs about as much as a short word. */
 export const ELEMENT_COST = 32;
+/** Pieces that go into hidden blocks lay nothing out: appended for this long between two of the page's turns, so that a key press waits no longer. */
+export const HIDDEN_PIECES_SLICE_MS = 40;
 
 // Hidden blocks (hidden-below.js).
 /** Blocks this many screens below the view are hidden while the render goes on: far enough that scrolling does not reach them at once. */

@@ -1,8 +1,10 @@
 // The converter worker's answers to one text: each part of its HTML as soon as it is made,
-// the last one marked as such, or the converter's error. The worker (convert-worker.js)
+// with the depth its tags read (limits.js: read here, beside the page's thread), the last
+// one marked as such, or the converter's error. The worker (convert-worker.js)
 // answers through it, and so does its stand-in where tests run page code without workers.
 
 import { convertInParts } from './parts.js';
+import { tagDepth } from './limits.js';
 
 /** Converts `text` with `marked`, handing each answer to `post`. */
 export function answerConversion(marked, text, post) {
@@ -10,10 +12,10 @@ export function answerConversion(marked, text, post) {
   let held = null;
   try {
     convertInParts(marked, text, undefined, undefined, (part) => {
-      if (held !== null) post({ part: held });
-      held = part;
+      if (held !== null) post(held);
+      held = { part, depth: tagDepth(part) };
     });
-    post({ part: held, last: true });
+    post({ ...held, last: true });
   } catch (error) {
     post({ error: error && error.message !== undefined ? error.message : String(error) });
   }

@@ -1,7 +1,8 @@
 // Inserting converted HTML parts (parts.js) without laying out too much at once. One part
 // of at most WHOLE_CHARS is set as it is. Otherwise each part is parsed aside, bounded,
 // and appended in pieces of about PIECE_COST of layout cost (characters, and ELEMENT_COST
-// per element), one per painted frame (one per task once they go into hidden blocks). An element costlier than a piece goes in empty, and
+// per element), one per painted frame (those that go into hidden blocks, as many as fit in
+// a slice of time per task). An element costlier than a piece goes in empty, and
 // its children follow into it over the next pieces (a long text cut at white space, joined
 // again at the end): a huge paragraph, table or list is never laid out at once, and the
 // reader finally sees the one paragraph, table or list the converter made. An element
@@ -10,11 +11,11 @@
 import { createElement, createFragment, createTextNode, createTreeWalker, elementMethod, elementProperty } from './dom.js';
 import { dropShadowingNames } from './named-properties.js';
 import { assignHeadingIds, numberHeadings } from './headings.js';
-import { MAX_DEPTH, tagDepth } from './limits.js';
+import { MAX_DEPTH } from './limits.js';
 import { paintedFrame } from './frames.js';
-import { nextTask } from './pacing.js';
+import { nextTask, pacer } from './pacing.js';
 import { runEnds, textCuts } from './parts.js';
-import { ELEMENT_COST, PIECE_COST, WHOLE_CHARS } from './budgets.js';
+import { ELEMENT_COST, HIDDEN_PIECES_SLICE_MS, PIECE_COST, WHOLE_CHARS } from './budgets.js';
 
 
 const children = elementProperty('children');
@@ -110,36 +111,39 @@ function appendSteps(container, run) {
  * taken over.
  */
 async function insertBounded(container, parts, stillShown, hidden, onParsed) {
-  const firstPart = assignHeadingIds(await parts.next());
+  const firstPart = await parts.next();
   if (!stillShown()) return false;
-  if (parts.done && firstPart.length <= WHOLE_CHARS && tagDepth(firstPart) <= MAX_DEPTH) {
-    container.innerHTML = firstPart;
+  if (parts.done && firstPart.html.length <= WHOLE_CHARS && firstPart.depth <= MAX_DEPTH) {
+    container.innerHTML = assignHeadingIds(firstPart.html);
     dropShadowingNames(container);
     onParsed?.(container);
     return true;
   }
   replaceChildren(container);
   let first = true;
-  // Whether the last piece added anything to lay out: after a piece that went wholly into
-  // hidden blocks, the page's turn is a task (it answers input) rather than a painted frame,
-  // which would only wait for the display with nothing new to show.
+  // Whether the last piece added anything to lay out. Pieces that go wholly into hidden
+  // blocks lay nothing out: they are appended for a slice of time, and the page's turn
+  // after it is a task (it answers input), not a painted frame with nothing new to show.
   let laidOut = true;
+  const hiddenSlice = pacer({ shortestMs: HIDDEN_PIECES_SLICE_MS });
   // The elements whose text went in as several texts: joined again once all is in.
   const cutTexts = new Set();
-  for (let html = firstPart; html !== null; ) {
+  for (let part = firstPart; part !== null; ) {
     // Parsed and bounded outside the shown document, so that nothing deep or long is laid
     // out at once, and no name in it reaches the window or the document meanwhile.
     const holder = createElement('div');
-    holder.innerHTML = html;
+    holder.innerHTML = assignHeadingIds(part.html);
     dropShadowingNames(holder);
-    if (tagDepth(html) > MAX_DEPTH) flattenBelow(holder, MAX_DEPTH);
+    if (part.depth > MAX_DEPTH) flattenBelow(holder, MAX_DEPTH);
     onParsed?.(holder);
     const pieces = [...childNodes(holder)].flatMap((child) => steps(child, layoutCost(child), PIECE_COST, null, cutTexts));
     let start = 0;
     for (const end of runEnds(pieces.map(([, , pieceCost]) => pieceCost), PIECE_COST)) {
-      if (!first) {
-        await (laidOut ? paintedFrame() : nextTask());
+      if (!first && (laidOut || hiddenSlice.due())) {
+        if (laidOut) await paintedFrame();
+        else await hiddenSlice.pause(nextTask);
         if (!stillShown()) return false;
+        hiddenSlice.restart();
       }
       const run = pieces.slice(start, end);
       // Only new blocks of the container are hidden; what goes into a block goes where it is.
@@ -150,9 +154,8 @@ async function insertBounded(container, parts, stillShown, hidden, onParsed) {
       laidOut = !hidden || run.some(([parent, node]) => !(hidden.holds(parent ?? node) || (parent === null && blankText(node))));
       start = end;
     }
-    const next = await parts.next();
+    part = await parts.next();
     if (!stillShown()) return false;
-    html = next === null ? null : assignHeadingIds(next);
   }
   for (const element of cutTexts) normalize(element ?? container);
   return true;

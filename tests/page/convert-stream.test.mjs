@@ -1,5 +1,6 @@
-// The converter's parts reach the page as the worker makes them: in order, the last one
-// known as the last, together exactly the converter's HTML; a short text is one part.
+// The converter's parts reach the page as the worker makes them: in order, each with the
+// depth its tags read, the last one known as the last, together exactly the converter's
+// HTML; a short text is one part.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { installConverterWorker } from '../lib/converter-worker.mjs';
@@ -7,6 +8,7 @@ import { makeDocument } from '../lib/make-docs.mjs';
 import { loadMarked } from '../lib/marked-copies.mjs';
 import { setUpMarked } from '../../page/src/marked-setup.js';
 import { SPLIT_ABOVE_CHARS } from '../../page/src/budgets.js';
+import { tagDepth } from '../../page/src/limits.js';
 
 installConverterWorker();
 const { convertMarkdown } = await import('../../page/src/convert.js');
@@ -14,7 +16,10 @@ const { convertMarkdown } = await import('../../page/src/convert.js');
 async function allParts(stream) {
   const parts = [];
   assert.equal(stream.done, false);
-  for (let part = await stream.next(); part !== null; part = await stream.next()) parts.push(part);
+  for (let part = await stream.next(); part !== null; part = await stream.next()) {
+    assert.equal(part.depth, tagDepth(part.html));
+    parts.push(part.html);
+  }
   assert.equal(stream.done, true);
   assert.equal(await stream.next(), null);
   return parts;
