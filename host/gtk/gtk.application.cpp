@@ -264,6 +264,7 @@ void Application::on_ready() {
 }
 
 void Application::on_open(GFile** files, int count) {
+    trace_startup("open");
     std::vector<std::string> urls;
     for (int i = 0; i < count; ++i) {
         GCharPtr uri(g_file_get_uri(files[i]));
