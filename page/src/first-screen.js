@@ -46,10 +46,9 @@ function imagesReady(images, ms) {
  * Shows the start of a long document in the render job's container and waits until it has been painted,
  * when the view is at the top, where that start is what the reader sees. Anything that goes
  * wrong only means no first screen: the render of the whole decides what is shown. Answers
- * whether a first screen was painted. `converted` is called once the start is converted, when
- * the converter is free for the rest while the page shows the start.
+ * whether a first screen was painted.
  */
-export async function showFirstScreen(job, text, path, converted = () => {}) {
+export async function showFirstScreen(job, text, path) {
   const { container, stillShown } = job;
   if (text.length < LONG_DOCUMENT_CHARS || window.scrollY !== 0) return false;
   const part = leadingPart(text, FIRST_SCREEN_CHARS, LONGEST_FIRST_SCREEN_CHARS);
@@ -59,7 +58,6 @@ export async function showFirstScreen(job, text, path, converted = () => {}) {
     // must not stop the window either.
     const parts = convertMarkdown(part);
     await parts.ready();
-    converted();
     if (!stillShown() || !(await showConverted(job, parts))) return false;
     const images = path ? showRelativeImages(container, path).map(([img]) => img) : [];
     await imagesReady(images, FIRST_SCREEN_IMAGE_WAIT_MS);

@@ -97,21 +97,14 @@ async function renderSteps(text, path, progress) {
   // Held until the render ends, so that the fetched images stay in the page for the content.
   const earlyImages = fetchEarlyImages(text, path);
   try {
-    // The whole text converts while the first screen is laid out and painted: the
-    // converter's worker is free again once it has answered for that screen.
-    let whole = null;
-    const convertWhole = () => {
-      if (whole === null) {
-        prepareMath(text);
-        whole = convertMarkdown(text);
-      }
-      return whole;
-    };
-    const firstScreenShown = await showFirstScreen(job, text, path, convertWhole);
+    // The whole text converts once the first screen is painted: converting it meanwhile,
+    // on the other core, delays that first screen more than it gains.
+    const firstScreenShown = await showFirstScreen(job, text, path);
     if (!stillShown()) return;
     timer.step('first-screen');
+    prepareMath(text);
     // The parts come as the converter makes them: the first of a long text well before the rest.
-    const parts = convertWhole();
+    const parts = convertMarkdown(text);
     await parts.ready();
     if (!stillShown()) return;
     // With the start of the document already on screen, the code is highlighted while the
