@@ -25,8 +25,8 @@ export const CONVERTER_MISSING = 'Převaděč markdownu se nepodařilo spustit.'
  * Markdown text to HTML parts (parts.js), as they come from the worker: the first parts of
  * a long text are ready well before the whole is read. Answers a stream of them:
  * next() settles with the next part, { html, depth } (the depth its tags read, limits.js),
- * or null after the last; ready() once a part is there
- * to take; `done` tells whether the last has been taken. Both reject with tooComplexText()
+ * or null after the last; ready() once a part is there to take; `done` tells whether the
+ * last has been taken. Both reject with tooComplexText()
  * when the budget runs out before the last part, and with the converter's own message when
  * it fails. Conversions may overlap (a render taken over by a newer one): each has a worker
  * of its own.

@@ -221,19 +221,14 @@ export function highlightAhead() {
  * Highlights the code after the text is on screen, in slices so that the page paints and
  * answers input meanwhile. Answers from `ahead` (highlightAhead) come first, each put in
  * place only where its block is still one of `blocks` with the same input; the blocks it
- * did not answer follow. Reports false once the content has been taken over.
+ * did not answer follow. Reports false once the content has been taken over. The caller
+ * stops `ahead` when its render ends, however it ends.
  */
 export async function highlightCode(container, blocks, stillShown, onHighlighted, ahead = null) {
   ahead?.close();
-  if (blocks.length === 0) {
-    ahead?.stop();
-    return true;
-  }
+  if (blocks.length === 0) return true;
   await paintedFrame();
-  if (!stillShown()) {
-    ahead?.stop();
-    return false;
-  }
+  if (!stillShown()) return false;
   const start = performance.now();
   let working = 0;
   const slices = highlightPacer();

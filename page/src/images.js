@@ -108,4 +108,3 @@ export function fetchEarlyImages(text, documentPath) {
   }
   return fetching;
 }
-

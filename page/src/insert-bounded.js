@@ -139,11 +139,13 @@ async function insertBounded(container, parts, stillShown, hidden, onParsed) {
     const pieces = [...childNodes(holder)].flatMap((child) => steps(child, layoutCost(child), PIECE_COST, null, cutTexts));
     let start = 0;
     for (const end of runEnds(pieces.map(([, , pieceCost]) => pieceCost), PIECE_COST)) {
-      if (!first && (laidOut || hiddenSlice.due())) {
-        if (laidOut) await paintedFrame();
-        else await hiddenSlice.pause(nextTask);
+      if (!first && laidOut) {
+        await paintedFrame();
         if (!stillShown()) return false;
         hiddenSlice.restart();
+      } else if (!first && hiddenSlice.due()) {
+        await hiddenSlice.pause(nextTask);
+        if (!stillShown()) return false;
       }
       const run = pieces.slice(start, end);
       // Only new blocks of the container are hidden; what goes into a block goes where it is.

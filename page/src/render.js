@@ -82,13 +82,13 @@ export async function renderMarkdown({ text, path }) {
 /**
  * One render's job, the value its steps share: the container, the still-shown test (the
  * render stops once a newer render or a page message has taken the content over), the
- * blocks it keeps hidden below the view, its progress bar, its timer, and the highlighting
- * started while the text goes in (codeAhead, fed by onParsed) where there is such.
+ * blocks it keeps hidden below the view, its progress bar, its timer, and what is done with
+ * each part of the text as it is parsed (onParsed), where something is.
  */
 function renderJob(progress) {
   const container = byId('content');
   const hidden = hiddenBlocks(container);
-  return { container, stillShown: claimContent(hidden), hidden, progress, timer: renderTimer(), codeAhead: null, onParsed: null };
+  return { container, stillShown: claimContent(hidden), hidden, progress, timer: renderTimer(), onParsed: null };
 }
 
 async function renderSteps(text, path, progress) {
@@ -96,6 +96,8 @@ async function renderSteps(text, path, progress) {
   const { container: content, stillShown, hidden, timer } = job;
   // Held until the render ends, so that the fetched images stay in the page for the content.
   const earlyImages = fetchEarlyImages(text, path);
+  // The highlighting started while the text goes in, where there is such.
+  let ahead = null;
   try {
     // The whole text converts once the first screen is painted: converting it meanwhile,
     // on the other core, delays that first screen more than it gains.
@@ -111,9 +113,9 @@ async function renderSteps(text, path, progress) {
     // rest is inserted; otherwise the highlighter would compete with the first paint, and
     // starts after it.
     if (firstScreenShown) {
-      const ahead = highlightAhead();
-      job.codeAhead = ahead;
-      job.onParsed = (root) => ahead.add(root.querySelectorAll(CODE_BLOCKS));
+      const started = highlightAhead();
+      ahead = started;
+      job.onParsed = (root) => started.add(root.querySelectorAll(CODE_BLOCKS));
     }
     timer.step('convert');
     if (!(await showConverted(job, parts))) return;
@@ -128,7 +130,7 @@ async function renderSteps(text, path, progress) {
     const total = blocks.length + content.querySelectorAll('.mermaid').length;
     let done = 0;
     const advance = () => progress.set(++done, total);
-    if (!(await highlightCode(content, blocks, stillShown, advance, job.codeAhead))) return;
+    if (!(await highlightCode(content, blocks, stillShown, advance, ahead))) return;
     timer.step('highlight');
     await drawDiagrams(job, advance);
     if (!stillShown()) return;
@@ -144,7 +146,7 @@ async function renderSteps(text, path, progress) {
     // Whatever ended the render, nothing stays hidden, no listener stays behind and no
     // highlighting goes on for it.
     hidden.show();
-    job.codeAhead?.stop();
+    ahead?.stop();
     earlyImages.length = 0;
   }
   // The aftermath is the work of those who follow the render: the contents panel, the search.
