@@ -19,6 +19,12 @@ export const EARLY_IMAGES = 8;
 // Inserting (parts.js, insert-bounded.js).
 /** HTML the page parses and lays out in one frame: about a tenth of a second of layout. */
 export const PART_CHARS = 128 * 1024;
+/**
+ * A longer table of a long text is shown as several tables of this many rows, each under
+ * the header: the engine lays a table out whole at every change, so one table of a hundred
+ * thousand rows would grow slower with every piece, and its HTML would be parsed at once.
+ */
+export const TABLE_PART_ROWS = 1000;
 /** Texts up to this length are converted in one piece, exactly as the converter does. */
 export const SPLIT_ABOVE_CHARS = 1024 * 1024;
 /** Layout cost (characters, and ELEMENT_COST per element) inserted or shown again in one frame, as much as a part's HTML. */

@@ -10,7 +10,8 @@
 //   than HIGHLIGHT_BLOCK_BUDGET_MS stays plain;
 // - an element MAX_DEPTH levels deep inside the content keeps, in place of its subtree,
 //   the subtree's text: deeper levels show flat. Layout cost grows steeply with depth;
-// - a long text converts in parts (parts.js), inserted a piece per frame (insert-bounded.js).
+// - a long text converts in parts (parts.js), inserted a piece per frame (insert-bounded.js);
+//   a table of more than TABLE_PART_ROWS rows in it becomes several tables under its header.
 // Ordinary documents stay far below these limits and are converted and inserted exactly
 // as the converter makes them. Too large to show at all: documents above 16 MiB, which the host refuses
 // when read; images above 8 MiB the host does not inline.

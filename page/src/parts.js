@@ -1,19 +1,31 @@
 // A long document's HTML in parts, each of about PART_CHARS characters, so that the page
 // can parse and lay out one part per frame. The converter's top-level blocks are grouped
 // in document order; a block whose HTML alone is longer than a part is a part of its own,
-// whole (the page inserts it in pieces into the same element). Also the rules for cutting
-// what is inserted into pieces (textCuts, runEnds). Pure: the converter is passed in.
+// whole (the page inserts it in pieces into the same element), except a table of more than
+// TABLE_PART_ROWS rows, which becomes several tables. Also the rules for cutting what is
+// inserted into pieces (textCuts, runEnds). Pure: the converter is passed in.
 
-import { PART_CHARS, SPLIT_ABOVE_CHARS } from './budgets.js';
+import { PART_CHARS, SPLIT_ABOVE_CHARS, TABLE_PART_ROWS } from './budgets.js';
 import { blocksInOrder } from './blocks-in-order.js';
 
 export { PART_CHARS, SPLIT_ABOVE_CHARS };
+
+/** A table token of more than `rows` rows as tables of at most `rows` rows, each with the header; any other block alone. */
+export function tableSlices(block, rows = TABLE_PART_ROWS) {
+  if (block.type !== 'table' || !Array.isArray(block.rows) || block.rows.length <= rows) return [block];
+  const slices = [];
+  for (let start = 0; start < block.rows.length; start += rows) {
+    slices.push({ ...block, rows: block.rows.slice(start, start + rows) });
+  }
+  return slices;
+}
 
 /**
  * The HTML of `text` as parts, each also handed to `emit` as soon as it is made. `marked`
  * is the converter: parse(text), lexer(text) and parser(blocks). Up to `splitAbove`
  * characters the one part is parse(text). Beyond, the blocks are read in order where that
- * can be done (blocks-in-order.js), so that the first parts come before the whole is read.
+ * can be done (blocks-in-order.js), so that the first parts come before the whole is read,
+ * and a long table is cut into tables of TABLE_PART_ROWS rows (tableSlices).
  */
 export function convertInParts(marked, text, limit = PART_CHARS, splitAbove = SPLIT_ABOVE_CHARS, emit = () => {}) {
   if (text.length <= splitAbove) {
@@ -31,13 +43,15 @@ export function convertInParts(marked, text, limit = PART_CHARS, splitAbove = SP
   if (walk && inOrder === null) marked.walkTokens(blocks, walk);
   for (const block of blocks) {
     if (walk && inOrder !== null) marked.walkTokens([block], walk);
-    const html = marked.parser([block]);
-    if (part !== '' && part.length + html.length > limit) {
-      parts.push(part);
-      emit(part);
-      part = '';
+    for (const slice of tableSlices(block)) {
+      const html = marked.parser([slice]);
+      if (part !== '' && part.length + html.length > limit) {
+        parts.push(part);
+        emit(part);
+        part = '';
+      }
+      part += html;
     }
-    part += html;
   }
   if (part !== '' || parts.length === 0) {
     parts.push(part);

@@ -101,6 +101,28 @@ test('a long text converts in parts that together are the converter\'s HTML', ()
   assert.equal(parts.join(''), marked.parse(text));
 });
 
+test('a long text\'s table of more than TABLE_PART_ROWS rows becomes tables of that many, each under the header', () => {
+  const marked = loadAnchored();
+  const head = '| name | *value* | note |\n|:---|---:|---|\n';
+  const rows = (count) => Array.from({ length: count }, (_, i) => `| r${i} | ${i} | [n](#${i}) |`).join('\n');
+  const text = `Before.\n\n${head}${rows(2500)}\n\nAfter.\n`;
+  const html = convertInParts(marked, text, 2000, 100).join('');
+  const tables = html.match(/<table>[\s\S]*?<\/table>/g);
+  assert.equal(tables.length, 3);
+  const header = marked.parse(`${head}| x | 1 | y |`).match(/<thead>[\s\S]*?<\/thead>/)[0];
+  assert.ok(tables.every((table) => table.includes(header)), 'the header, with its alignment, heads each table');
+  assert.deepEqual(tables.map((table) => table.match(/<tr>/g).length - 1), [1000, 1000, 500]);
+  // Every row once, in order, converted as in the one table.
+  const bodies = tables.map((table) => table.match(/<tbody>([\s\S]*?)<\/tbody>/)[1]).join('');
+  assert.equal(bodies, marked.parse(`${head}${rows(2500)}`).match(/<tbody>([\s\S]*?)<\/tbody>/)[1]);
+  assert.match(html, /^<p>Before\.<\/p>/);
+  assert.match(html, /<p>After\.<\/p>\n$/);
+  // A text converted in one piece keeps its one table, and so does a table of fewer rows.
+  assert.equal(convertInParts(marked, text, 2000, text.length).join('').match(/<table>/g).length, 1);
+  const short = `${head}${rows(1000)}\n`;
+  assert.equal(convertInParts(marked, short, 2000, 100).join(''), marked.parse(short));
+});
+
 test('a table or list longer than a part stays one block, a part of its own', () => {
   const marked = loadAnchored();
   const rows = Array.from({ length: 300 }, (_, i) => `| r${i} | ${i} |`).join('\n');
