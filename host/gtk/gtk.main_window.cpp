@@ -140,11 +140,11 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
                      this);
 
     if (startup_traced()) {
-        // The first frames the view draws, then every fiftieth: a page that keeps repainting shows.
+        // The first dozen frames the view draws, then every fiftieth: a page that keeps repainting shows.
         g_signal_connect_after(view_, "draw",
                                G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) -> gboolean {
                                    static int draws = 0;
-                                   if (++draws <= 5 || draws % 50 == 0) {
+                                   if (++draws <= 12 || draws % 50 == 0) {
                                        trace_startup("view-draw", std::to_string(draws).c_str());
                                    }
                                    return FALSE;
