@@ -65,15 +65,18 @@ const isSpace = (c) => c === ' ' || c === '\n' || c === '\t' || c === '\r';
 /**
  * Where to cut a text into pieces of at most `limit` characters: after the last white
  * space in each piece's second half, else at the limit (never inside a surrogate pair).
+ * `growing`: a piece may also be as long as the text before it, so that the pieces double.
  * Answers the end of each piece.
  */
-export function textCuts(text, limit) {
+export function textCuts(text, limit, { growing = false } = {}) {
   const ends = [];
-  for (let start = 0; text.length - start > limit; ) {
-    let end = start + limit;
+  for (let start = 0; ; ) {
+    const size = growing ? Math.max(limit, start) : limit;
+    if (text.length - start <= size) break;
+    let end = start + size;
     let at = end;
-    while (at > start + limit / 2 && !isSpace(text[at - 1])) at--;
-    if (at > start + limit / 2) end = at;
+    while (at > start + size / 2 && !isSpace(text[at - 1])) at--;
+    if (at > start + size / 2) end = at;
     else if (/[\uD800-\uDBFF]/.test(text[end - 1])) end--;
     ends.push(end);
     start = end;

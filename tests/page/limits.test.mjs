@@ -78,6 +78,14 @@ test('a long text is cut after white space in the second half of each piece, els
     ['abcdefg\u{1F600}xyz', 8, [7, 12]],
   ];
   for (const [text, limit, ends] of cases) assert.deepEqual(textCuts(text, limit), ends, JSON.stringify(text));
+  // Growing: each piece at most as long as the text before it (at least the limit), so that
+  // a text going into one element is laid out a few times, not once per limit's worth.
+  const growing = [
+    ['a'.repeat(100), 8, [8, 16, 32, 64, 100]],
+    ['a'.repeat(16), 8, [8, 16]],
+    [`${'a'.repeat(13)} ${'b'.repeat(30)}`, 8, [8, 14, 28, 44]],
+  ];
+  for (const [text, limit, ends] of growing) assert.deepEqual(textCuts(text, limit, { growing: true }), ends, JSON.stringify(text));
 });
 
 test('runs of items end before the item that would take a run past the limit', () => {
