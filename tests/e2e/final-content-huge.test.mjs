@@ -1,6 +1,8 @@
 // The finished content of a document made of huge blocks is what the converter makes of the
 // whole text in one go: inserted a piece per frame, each block is still one code block, one
-// paragraph, one table, one list, as the reader would see them from the plain pipeline.
+// paragraph, one list, as the reader would see them from the plain pipeline; a table of more
+// than 1 000 rows shows as tables of 1 000 rows, each under its header (the engine's layout
+// of one table grows faster than its rows).
 
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -16,13 +18,17 @@ import { newSession } from './lib/webdriver.mjs';
  * code block of 629 KB, a paragraph of 530 KB, a table of 8,000 rows, a list of 30,000
  * items and an ordered list of 10,000 (about 1.9 MB in all).
  */
-function hugeBlocksText() {
+function hugeBlocksText({ tableRows = Infinity } = {}) {
   const code = Array.from({ length: 15_000 }, (_, i) => `line ${i} of a long log: output ${i * 7} done`).join('\n');
   const paragraph = Array.from({ length: 8_600 }, (_, i) => `words of a paragraph that goes on and on, sentence ${i} of it.`).join('\n');
-  const rows = Array.from({ length: 8_000 }, (_, i) => `| row ${i} | ${i * 3} | a cell of text |`).join('\n');
+  const rows = Array.from({ length: 8_000 }, (_, i) => `| row ${i} | ${i * 3} | a cell of text |`);
+  const tables = [];
+  for (let start = 0; start < rows.length; start += tableRows) {
+    tables.push(`| name | value | note |\n|---|---|---|\n${rows.slice(start, start + tableRows).join('\n')}`);
+  }
   const items = Array.from({ length: 30_000 }, (_, i) => `- item ${i}`).join('\n');
   const steps = Array.from({ length: 10_000 }, (_, i) => `${i + 1}. step ${i + 1}`).join('\n');
-  return `Huge blocks.\n\n\`\`\`text\n${code}\n\`\`\`\n\n${paragraph}\n\n| name | value | note |\n|---|---|---|\n${rows}\n\n${items}\n\nBetween the lists.\n\n${steps}\n\nThe end.\n`;
+  return `Huge blocks.\n\n\`\`\`text\n${code}\n\`\`\`\n\n${paragraph}\n\n${tables.join('\n\n')}\n\n${items}\n\nBetween the lists.\n\n${steps}\n\nThe end.\n`;
 }
 
 /** The converter's HTML of the whole text in one go: the library as the page loads it. */
@@ -60,8 +66,8 @@ describe('a document of huge blocks, inserted in pieces', () => {
         code.removeAttribute('data-highlighted');
       }
       return { shown: content.innerHTML, plain: plain.innerHTML,
-               blocks: [...content.children].map((block) => block.localName).join(' ') };`, plainPipeline(text));
-    assert.equal(blocks, 'p pre p table ul p ol p');
+               blocks: [...content.children].map((block) => block.localName).join(' ') };`, plainPipeline(hugeBlocksText({ tableRows: 1000 })));
+    assert.equal(blocks, `p pre p ${'table '.repeat(8)}ul p ol p`);
     const at = [...shown].findIndex((c, i) => c !== plain[i]);
     assert.ok(shown === plain, `the shown markup differs from the plain pipeline's at ${at}: …${shown.slice(Math.max(0, at - 80), at + 80)}… for …${plain.slice(Math.max(0, at - 80), at + 80)}…`);
   });
