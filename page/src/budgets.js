@@ -21,8 +21,9 @@ export const EARLY_IMAGES = 8;
 export const PART_CHARS = 128 * 1024;
 /**
  * A longer table of a long text is shown as several tables of this many rows, each under
- * the header: the engine lays a table out whole at every change, so one table of a hundred
- * thousand rows would grow slower with every piece, and its HTML would be parsed at once.
+ * the header: the engine lays a table out whole at every change, in a time that grows much
+ * faster than its rows (here about 0.3 s for 1 000 rows, 7.5 s for 10 000), and one table's
+ * HTML is parsed at once.
  */
 export const TABLE_PART_ROWS = 1000;
 /** Texts up to this length are converted in one piece, exactly as the converter does. */
