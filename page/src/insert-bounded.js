@@ -76,9 +76,9 @@ function steps(node, nodeCost, limit, parent, cutTexts) {
     let start = 0;
     cutTexts.add(parent);
     // The engine lays the one element out whole each time a piece goes in: pieces that
-    // double keep those layouts together within a few of the whole text's, where pieces of
-    // one size would lay a code block of a hundred thousand lines out some thirty times.
-    return textCuts(text, limit, { growing: true }).map((end) => {
+    // double (textCuts) keep those layouts together within a few of the whole text's, where
+    // pieces of one size would lay a code block of a hundred thousand lines out thirty times.
+    return textCuts(text, limit).map((end) => {
       const piece = [parent, createTextNode(text.slice(start, end)), end - start];
       start = end;
       return piece;

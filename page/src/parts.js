@@ -63,15 +63,15 @@ export function convertInParts(marked, text, limit = PART_CHARS, splitAbove = SP
 const isSpace = (c) => c === ' ' || c === '\n' || c === '\t' || c === '\r';
 
 /**
- * Where to cut a text into pieces of at most `limit` characters: after the last white
- * space in each piece's second half, else at the limit (never inside a surrogate pair).
- * `growing`: a piece may also be as long as the text before it, so that the pieces double.
- * Answers the end of each piece.
+ * Where to cut a text into pieces, each of at most `limit` characters or as many as the
+ * text before it, whichever is more (the pieces double: the one element they go into is
+ * laid out whole at each of them): after the last white space in each piece's second half,
+ * else at the piece's size (never inside a surrogate pair). Answers the end of each piece.
  */
-export function textCuts(text, limit, { growing = false } = {}) {
+export function textCuts(text, limit) {
   const ends = [];
   for (let start = 0; ; ) {
-    const size = growing ? Math.max(limit, start) : limit;
+    const size = Math.max(limit, start);
     if (text.length - start <= size) break;
     let end = start + size;
     let at = end;

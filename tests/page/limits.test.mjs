@@ -65,7 +65,7 @@ test('deeply nested documents exceed the bound', () => {
   assert.ok(tagDepth(marked.parse('- '.repeat(100) + 'deep\n')) > MAX_DEPTH);
 });
 
-test('a long text is cut after white space in the second half of each piece, else at the limit', () => {
+test('a long text is cut after white space in the second half of each piece, else at its size, in pieces that double', () => {
   const cases = [
     // [text, limit, piece ends]
     ['', 8, [0]],
@@ -76,16 +76,13 @@ test('a long text is cut after white space in the second half of each piece, els
     ['abc\ndefghijklmnop', 8, [8, 16, 17]],
     ['abcdef\nghijklmnop', 8, [7, 15, 17]],
     ['abcdefg\u{1F600}xyz', 8, [7, 12]],
-  ];
-  for (const [text, limit, ends] of cases) assert.deepEqual(textCuts(text, limit), ends, JSON.stringify(text));
-  // Growing: each piece at most as long as the text before it (at least the limit), so that
-  // a text going into one element is laid out a few times, not once per limit's worth.
-  const growing = [
+    // Past the limit a piece may be as long as the text before it: the pieces double, so a
+    // text going into one element is laid out a few times, not once per limit's worth.
     ['a'.repeat(100), 8, [8, 16, 32, 64, 100]],
     ['a'.repeat(16), 8, [8, 16]],
     [`${'a'.repeat(13)} ${'b'.repeat(30)}`, 8, [8, 14, 28, 44]],
   ];
-  for (const [text, limit, ends] of growing) assert.deepEqual(textCuts(text, limit, { growing: true }), ends, JSON.stringify(text));
+  for (const [text, limit, ends] of cases) assert.deepEqual(textCuts(text, limit), ends, JSON.stringify(text));
 });
 
 test('runs of items end before the item that would take a run past the limit', () => {
