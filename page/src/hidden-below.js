@@ -11,8 +11,10 @@
 // before, so that the page neither shrinks nor scrolls while they are away.
 //
 // They come back a step at a time, each step a painted frame of about REVEAL_STEP_MS, so that the
-// page answers in between. A reader who scrolls toward blocks still hidden gets them all
-// back at once.
+// page answers in between. A block that alone would take longer than a step (a list of ten
+// thousand items, the footnotes of a long text) comes back with its own blocks hidden, which
+// then come back in steps the same way. A reader who scrolls toward blocks still hidden gets
+// them all back at once.
 //
 // Each block is hidden by its own style attribute, and each gets back the attribute it had
 // (or none): a change of a style sheet would restyle the whole shown document again, at
@@ -41,6 +43,23 @@ export function hiddenStyle(own) {
   const kept = (own ?? '').trim();
   if (!kept) return HIDING;
   return `${kept}${kept.endsWith(';') ? '' : ';'} ${HIDING}`;
+}
+
+const childNodes = elementProperty('childNodes');
+// Elements whose children stack as blocks, each laid out on its own: a list's items, a
+// quote's or a section's paragraphs. Not a table, laid out whole at every change of its
+// rows, nor a paragraph, whose lines are laid out together.
+const BLOCK_CONTAINERS = new Set(['SECTION', 'OL', 'UL', 'LI', 'DIV', 'BLOCKQUOTE', 'DL', 'DETAILS']);
+
+/** Whether the element holds blocks only (and white space), which can come back one by one. */
+function hasBlocksOfItsOwn(element) {
+  if (!BLOCK_CONTAINERS.has(element.tagName)) return false;
+  let blocks = 0;
+  for (const node of childNodes(element)) {
+    if (node.nodeType === Node.ELEMENT_NODE) blocks++;
+    else if (node.nodeType !== Node.TEXT_NODE || node.nodeValue.trim() !== '') return false;
+  }
+  return blocks > 1;
 }
 
 /** Where hiding starts: HIDING_SCREENS screens below the top of the view, on the page. */
@@ -92,6 +111,22 @@ export function hiddenBlocks(container) {
       listening = true;
       addDocumentListener('scroll', onScroll, { passive: true });
     }
+  }
+  /**
+   * The hidden block at `at` shows again with its own blocks hidden instead, in its place
+   * among the hidden ones. Only while the reveal runs: the pieces have all gone in, so the
+   * blocks' places (holds) are no longer asked for.
+   */
+  function hideInside(at) {
+    const block = hidden[at];
+    const inner = [...children(block)];
+    const innerStyles = inner.map((element) => getAttribute(element, 'style'));
+    inner.forEach((element, i) => setAttribute(element, 'style', hiddenStyle(innerStyles[i])));
+    const own = ownStyles[at];
+    if (own === null) removeAttribute(block, 'style');
+    else setAttribute(block, 'style', own);
+    hidden.splice(at, 1, ...inner);
+    ownStyles.splice(at, 1, ...innerStyles);
   }
   const showUpTo = (end) => {
     for (; from < end; from++) {
@@ -167,6 +202,13 @@ export function hiddenBlocks(container) {
       let budget = PIECE_COST;
       let end = 0;
       while (!shown && stillShown()) {
+        // A block too costly for a step comes back in steps of its own blocks, the first of
+        // them no larger than the first step: what its blocks cost is yet to be seen (a list
+        // item costs several times a paragraph of its length).
+        while (from < hidden.length && hasBlocksOfItsOwn(hidden[from]) && layoutCost(hidden[from]) > budget) {
+          hideInside(from);
+          budget = Math.min(budget, PIECE_COST);
+        }
         // Blocks up to the step's budget, at least one.
         for (let cost = 0; end < hidden.length; end++) {
           cost += layoutCost(hidden[end]);

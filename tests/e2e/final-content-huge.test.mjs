@@ -73,3 +73,28 @@ describe('a document of huge blocks, inserted in pieces', () => {
   });
 });
 
+
+describe('a long document ending in a list of 12,000 items, hidden below the view until the end', () => {
+  let session;
+  const paragraphs = Array.from({ length: 3_000 }, (_, i) => `Paragraph ${i} before the list, a line of plain text.`).join('\n\n');
+  const items = Array.from({ length: 12_000 }, (_, i) => `1. item ${i} of a list too long to lay out in one step`).join('\n');
+  const text = `${paragraphs}\n\n${items}\n\nThe end.\n`;
+
+  before(async () => {
+    const file = path.join(temporaryFolder(), 'list-at-the-end.md');
+    writeFileSync(file, text);
+    session = await newSession([file], await viewerEnvironment());
+    await session.waitForRender(1, 120000);
+  });
+
+  after(async () => {
+    await session?.close();
+  });
+
+  test('comes back item by item and ends as the markup of the plain pipeline', async () => {
+    const shown = await session.execute(`return document.getElementById('content').innerHTML;`);
+    const plain = await session.execute(`const plain = document.createElement('div'); plain.innerHTML = arguments[0]; return plain.innerHTML;`, plainPipeline(text));
+    assert.ok(!shown.includes('display: none'), 'a block or an item is still hidden');
+    assert.ok(shown === plain, 'the shown markup differs from the plain pipeline\'s');
+  });
+});
