@@ -202,10 +202,10 @@ export function hiddenBlocks(container) {
       let budget = PIECE_COST;
       let end = 0;
       while (!shown && stillShown()) {
-        // A block too costly for a step comes back in steps of its own blocks, the first of
-        // them no larger than the first step: what its blocks cost is yet to be seen (a list
-        // item costs several times a paragraph of its length).
-        while (from < hidden.length && hasBlocksOfItsOwn(hidden[from]) && layoutCost(hidden[from]) > budget) {
+        // A block costlier than a first step comes back in steps of its own blocks, starting
+        // again from a first step's size: what its blocks cost is yet to be seen (a list item
+        // costs several times a paragraph of its length, more than the steps so far tell).
+        while (from < hidden.length && hasBlocksOfItsOwn(hidden[from]) && layoutCost(hidden[from]) > Math.min(budget, PIECE_COST)) {
           hideInside(from);
           budget = Math.min(budget, PIECE_COST);
         }
