@@ -62,6 +62,19 @@ function hasBlocksOfItsOwn(element) {
   return blocks > 1;
 }
 
+/** Hides the element by its style attribute; answers the attribute it had (null: none). */
+function hideByStyle(element) {
+  const own = getAttribute(element, 'style');
+  setAttribute(element, 'style', hiddenStyle(own));
+  return own;
+}
+
+/** Gives the element back the style attribute it had before hideByStyle. */
+function restoreStyle(element, own) {
+  if (own === null) removeAttribute(element, 'style');
+  else setAttribute(element, 'style', own);
+}
+
 /** Where hiding starts: HIDING_SCREENS screens below the top of the view, on the page. */
 function hidingLimit() {
   return viewOnPage().top + HIDING_SCREENS * window.innerHeight;
@@ -101,11 +114,9 @@ export function hiddenBlocks(container) {
       keptHeight = true;
     }
     for (const block of blocks) {
-      const own = getAttribute(block, 'style');
-      ownStyles.push(own);
       places.set(block, hidden.length);
       hidden.push(block);
-      setAttribute(block, 'style', hiddenStyle(own));
+      ownStyles.push(hideByStyle(block));
     }
     if (!listening) {
       listening = true;
@@ -120,20 +131,13 @@ export function hiddenBlocks(container) {
   function hideInside(at) {
     const block = hidden[at];
     const inner = [...children(block)];
-    const innerStyles = inner.map((element) => getAttribute(element, 'style'));
-    inner.forEach((element, i) => setAttribute(element, 'style', hiddenStyle(innerStyles[i])));
-    const own = ownStyles[at];
-    if (own === null) removeAttribute(block, 'style');
-    else setAttribute(block, 'style', own);
+    const innerStyles = inner.map(hideByStyle);
+    restoreStyle(block, ownStyles[at]);
     hidden.splice(at, 1, ...inner);
     ownStyles.splice(at, 1, ...innerStyles);
   }
   const showUpTo = (end) => {
-    for (; from < end; from++) {
-      const own = ownStyles[from];
-      if (own === null) removeAttribute(hidden[from], 'style');
-      else setAttribute(hidden[from], 'style', own);
-    }
+    for (; from < end; from++) restoreStyle(hidden[from], ownStyles[from]);
   };
   function onScroll() {
     if (window.scrollY + HIDING_SCREENS * window.innerHeight > boundary) show();
@@ -205,9 +209,10 @@ export function hiddenBlocks(container) {
         // A block costlier than a first step comes back in steps of its own blocks, starting
         // again from a first step's size: what its blocks cost is yet to be seen (a list item
         // costs several times a paragraph of its length, more than the steps so far tell).
-        while (from < hidden.length && hasBlocksOfItsOwn(hidden[from]) && layoutCost(hidden[from]) > Math.min(budget, PIECE_COST)) {
+        const firstStep = Math.min(budget, PIECE_COST);
+        while (from < hidden.length && hasBlocksOfItsOwn(hidden[from]) && layoutCost(hidden[from]) > firstStep) {
           hideInside(from);
-          budget = Math.min(budget, PIECE_COST);
+          budget = firstStep;
         }
         // Blocks up to the step's budget, at least one.
         for (let cost = 0; end < hidden.length; end++) {

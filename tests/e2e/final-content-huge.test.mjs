@@ -38,25 +38,28 @@ function plainPipeline(text) {
   return context.marked.parse(text);
 }
 
-describe('a document of huge blocks, inserted in pieces', () => {
+/** The text as a document shown in a viewer of its own for the enclosing tests, once rendered. */
+function viewerShowing(name, text) {
   let session;
-  const text = hugeBlocksText();
-
   before(async () => {
-    const file = path.join(temporaryFolder(), 'huge-blocks.md');
+    const file = path.join(temporaryFolder(), name);
     writeFileSync(file, text);
     session = await newSession([file], await viewerEnvironment());
     await session.waitForRender(1, 120000);
   });
-
   after(async () => {
     await session?.close();
   });
+  return () => session;
+}
+
+describe('a document of huge blocks, inserted in pieces', () => {
+  const viewer = viewerShowing('huge-blocks.md', hugeBlocksText());
 
   test('shows each block whole: the markup of the plain pipeline', async () => {
     // Both read back from the page's own parser; code is compared by its text, without what
     // the highlighter adds (its classes and marks).
-    const { shown, plain, blocks } = await session.execute(`
+    const { shown, plain, blocks } = await viewer().execute(`
       const content = document.getElementById('content').cloneNode(true);
       const plain = document.createElement('div');
       plain.innerHTML = arguments[0];
@@ -73,25 +76,14 @@ describe('a document of huge blocks, inserted in pieces', () => {
   });
 });
 
-
 describe('a long document ending in a list of 12,000 items, hidden below the view until the end', () => {
-  let session;
   const paragraphs = Array.from({ length: 3_000 }, (_, i) => `Paragraph ${i} before the list, a line of plain text.`).join('\n\n');
   const items = Array.from({ length: 12_000 }, (_, i) => `1. item ${i} of a list too long to lay out in one step`).join('\n');
   const text = `${paragraphs}\n\n${items}\n\nThe end.\n`;
+  const viewer = viewerShowing('list-at-the-end.md', text);
 
-  before(async () => {
-    const file = path.join(temporaryFolder(), 'list-at-the-end.md');
-    writeFileSync(file, text);
-    session = await newSession([file], await viewerEnvironment());
-    await session.waitForRender(1, 120000);
-  });
-
-  after(async () => {
-    await session?.close();
-  });
-
-  test('comes back item by item and ends as the markup of the plain pipeline', async () => {
+  test('ends with nothing hidden, as the markup of the plain pipeline', async () => {
+    const session = viewer();
     const shown = await session.execute(`return document.getElementById('content').innerHTML;`);
     const plain = await session.execute(`const plain = document.createElement('div'); plain.innerHTML = arguments[0]; return plain.innerHTML;`, plainPipeline(text));
     assert.ok(!shown.includes('display: none'), 'a block or an item is still hidden');
