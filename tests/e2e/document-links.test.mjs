@@ -174,15 +174,31 @@ describe('links between local documents', () => {
   });
 
   test('Open… shows the document chosen in the real file chooser, which starts in the folder', async () => {
-    await session.press(Key.Control, 'o');
-    const chooser = await pollUntil(async () => (await findWindows('^Otevřít$', session.appPid))[0], {
-      timeout: 10000,
-      what: 'the file chooser',
-    });
-    // Typing a name selects it in the chooser's folder: the shown document's.
-    await pressIn(chooser, 'ctrl+l');
-    await xdotool('type', '--delay', '20', path.basename(other));
-    await pressIn(chooser, 'Return');
+    // Typing a name picks it in the chooser's folder: the shown document's. xdotool types "ý"
+    // by remapping a spare key for a moment, which a busy X server can lose; the chooser then
+    // hands over a name that does not exist, the viewer says it cannot read it, and Open… is
+    // tried again from README.
+    const opened = `return document.title === ${JSON.stringify(titleOf('jiný dokument.md'))};`;
+    for (let attempt = 1; ; attempt++) {
+      await session.press(Key.Control, 'o');
+      const chooser = await pollUntil(async () => (await findWindows('^Otevřít$', session.appPid))[0], {
+        timeout: 10000,
+        what: 'the file chooser',
+      });
+      await pressIn(chooser, 'ctrl+l');
+      await sleep(200);
+      await xdotool('type', '--delay', '40', path.basename(other));
+      await pressIn(chooser, 'Return');
+      const shown = await pollUntil(async () => (await session.execute(opened)) || undefined, {
+        timeout: 8000,
+        what: 'the chosen document',
+      }).catch((error) => (attempt === 3 ? Promise.reject(error) : false));
+      if (shown) break;
+      // Back to README, so that the next Open… drops the misnamed entry from the history.
+      await pollUntil(async () => (await findWindows('^Otevřít$', session.appPid)).length === 0, { what: 'the chooser closed' });
+      await session.press(Key.Alt, '\uE012');
+      await shows('README.md', { heading: 'Projekt' });
+    }
     await shows('jiný dokument.md', { heading: 'Jiný dokument' });
   });
 
