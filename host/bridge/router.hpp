@@ -1,5 +1,5 @@
 #pragma once
-// Receives every message the page's bridge sends, checks it and runs it: the five commands
+// Receives every message the page's bridge sends, checks it and runs it: the commands
 // through the command dispatcher, facility operations against the platform facilities.
 // Wire format: PROTOCOL.md. Main thread only.
 #include <string>

@@ -2,6 +2,7 @@
 // The commands the page calls by name. Each answers a JSON value or an error.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -16,6 +17,10 @@ namespace ov {
 // that names one names (host/files/launch_file.hpp); otherwise the path stored by the last
 // open-document request, taken out of `opened`; otherwise null.
 Json get_cli_file(std::span<const std::string> arguments, OpenedFile& opened);
+
+// The file the first command-line argument that names one names: get_cli_file's answer
+// unless an open-document request came first.
+std::optional<std::string> launch_argument_file(std::span<const std::string> arguments);
 
 // Documents above this size are refused when read: the page could not lay them out
 // without stopping the window for long (about 1 s per MiB of text in the page's engine).

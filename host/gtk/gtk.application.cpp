@@ -15,6 +15,7 @@
 #include "host/assets/asset_table.hpp"
 #include "host/assets/embedded_asset.hpp"
 #include "host/bridge/router.hpp"
+#include "host/commands/commands.hpp"
 #include "host/commands/dispatcher.hpp"
 #include "host/config/app_config.hpp"
 #include "host/events/event_hub.hpp"
@@ -25,6 +26,7 @@
 #include "host/gtk/gtk.automation.hpp"
 #include "host/gtk/gtk.dialogs.hpp"
 #include "host/gtk/gtk.file_monitor.hpp"
+#include "host/gtk/gtk.launch_conversion.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
 #include "host/gtk/gtk.link_opener.hpp"
 #include "host/gtk/gtk.main_window.hpp"
@@ -71,9 +73,10 @@ std::optional<WindowStateKeeper> make_window_state(const std::optional<std::file
 
 class Application {
   public:
-    Application(int argc, char** argv)
-        : arguments_(argv + std::min(argc, 1), argv + argc),
-          automation_(automation_requested(arguments_)) {}
+    Application(std::vector<std::string> arguments, std::unique_ptr<LaunchConversion> conversion)
+        : arguments_(std::move(arguments)),
+          automation_(automation_requested(arguments_)),
+          launch_conversion_(std::move(conversion)) {}
 
     int run(char* program);
 
@@ -92,6 +95,7 @@ class Application {
 
     const std::vector<std::string> arguments_;  // the launch's file arguments
     const bool automation_;
+    std::unique_ptr<LaunchConversion> launch_conversion_;  // taken by the page, or stopped
 
     // The host's facilities and shared state, created in this order.
     GtkLinkOpener link_opener_;
@@ -117,7 +121,8 @@ class Application {
                            live_reload_.document_read(path);
                            recent_documents_.document_shown(path);
                        },
-                       [this](const std::string& path) { return link_opener_.reveal(path); }},
+                       [this](const std::string& path) { return link_opener_.reveal(path); },
+                       [this] { return launch_conversion_ ? launch_conversion_->take() : Json(nullptr); }},
         dialogs_, link_opener_, events_, settings_store_}};
 
     AssetTable assets_{embedded_page_assets()};
@@ -327,7 +332,10 @@ void Application::fail(const char* what, const std::string& reason) {
 }  // namespace
 
 int run(int argc, char** argv) {
-    Application application(argc, argv);
+    std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    // Before anything starts a thread: the conversion forks.
+    std::unique_ptr<LaunchConversion> conversion = LaunchConversion::start(launch_argument_file(arguments));
+    Application application(std::move(arguments), std::move(conversion));
     return application.run(argc > 0 ? argv[0] : const_cast<char*>("ov-md-viewer"));
 }
 

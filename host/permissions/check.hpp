@@ -11,7 +11,7 @@ namespace ov {
 // Decides whether `operation` ("window.set_title", or a command name) may run for content of
 // `origin` shown in the window `window_label`. Facility operations need the grant, the
 // window "main" and the application's own origin; "opener.open_url" also needs an external
-// address (args.url). The five commands need no grant, but they too serve only the
+// address (args.url). The commands need no grant, but they too serve only the
 // application's own page, because they read any file the user can read.
 // Not allowed: an error of kind `unsupported` for a name nobody knows, `refused` otherwise;
 // its text is what the page receives.

@@ -1,7 +1,7 @@
 #pragma once
 // Every operation the page can name, and which of them the application grants to its own
 // page. Fixed at build time; nothing is explicitly denied, an operation simply is or is not
-// granted. The page calls the five commands by their bare name ("read_md_file") and facility
+// granted. The page calls the commands by their bare name ("read_md_file") and facility
 // operations as "<family>.<operation>", for example "window.set_title".
 #include <array>
 #include <span>
@@ -10,9 +10,9 @@
 namespace ov {
 
 // The commands: no grant needed, but they serve only the application's own page.
-inline constexpr std::array<std::string_view, 6> kCommandNames = {
-    "get_cli_file", "read_md_file",  "read_file_base64",
-    "print_page",   "export_pdf",    "follow_link"};
+inline constexpr std::array<std::string_view, 7> kCommandNames = {
+    "get_cli_file", "read_md_file", "read_file_base64",      "print_page",
+    "export_pdf",   "follow_link",  "take_launch_conversion"};
 
 struct FamilyGrant {
     std::string_view family;

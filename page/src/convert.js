@@ -13,17 +13,34 @@ const WORKER_URL = 'convert-worker.js';
 // A started worker no conversion is using, or null.
 let spare = null;
 
-/** Starts the worker ahead of the first text, so that its loading overlaps the page's start. */
+/** Starts the worker ahead of the next text, so that its loading overlaps other work. */
 export function prepareConverter() {
   spare ??= startPageWorker(WORKER_URL);
+}
+
+// A conversion made elsewhere (the host's of the launch document), on its way: a promise of
+// { text, answers } or null. The next conversion takes it and uses it for exactly that text.
+let offered = null;
+
+/** Offers the next conversion the answers made for a text (launch-conversion.js). */
+export function offerConversion(conversion) {
+  offered = Promise.resolve(conversion).catch(() => null);
+}
+
+/** The answers offered for exactly `markdown`, or null; the offer is taken either way. */
+async function offeredAnswers(markdown) {
+  const offer = offered;
+  offered = null;
+  const made = offer === null ? null : await offer;
+  return made !== null && made.text === markdown && Array.isArray(made.answers) ? made.answers : null;
 }
 
 /** The render error where the converter's worker cannot start or load. */
 export const CONVERTER_MISSING = 'Převaděč markdownu se nepodařilo spustit.';
 
 /**
- * Markdown text to HTML parts (parts.js), as they come from the worker: the first parts of
- * a long text are ready well before the whole is read. Answers a stream of them:
+ * Markdown text to HTML parts (parts.js), as they come from the worker (or as offered for
+ * exactly this text): the first parts of a long text are ready well before the whole is read. Answers a stream of them:
  * next() settles with the next part, { html, depth } (the depth its tags read, limits.js),
  * or null after the last; ready() once a part is there to take; `done` tells whether the
  * last has been taken. Both reject with tooComplexText()
@@ -32,9 +49,6 @@ export const CONVERTER_MISSING = 'Převaděč markdownu se nepodařilo spustit.'
  * of its own.
  */
 export function convertMarkdown(markdown) {
-  const text = limitLineNesting(markdown);
-  const worker = spare ?? startPageWorker(WORKER_URL);
-  spare = null;
   const parts = [];
   let ended = false;
   let failure = null;
@@ -49,9 +63,24 @@ export function convertMarkdown(markdown) {
     failure = error;
     wake();
   };
-  if (worker === null) {
-    settle(new Error(CONVERTER_MISSING));
-  } else {
+  // The answers of a worker: those offered for this text, or those of the page's own.
+  const answer = (data, finish) => {
+    if (data.error !== undefined) {
+      finish(true, new Error(data.error));
+      return;
+    }
+    parts.push({ html: data.part, depth: data.depth });
+    if (data.last) finish(true);
+    else wake();
+  };
+  const convertInWorker = () => {
+    const text = limitLineNesting(markdown);
+    const worker = spare ?? startPageWorker(WORKER_URL);
+    spare = null;
+    if (worker === null) {
+      settle(new Error(CONVERTER_MISSING));
+      return;
+    }
     const finish = (reusable, error = null) => {
       cancel();
       worker.listen(null);
@@ -65,19 +94,22 @@ export function convertMarkdown(markdown) {
       prepareConverter();
     });
     worker.listen({
-      answer: (data) => {
-        if (data.error !== undefined) {
-          finish(true, new Error(data.error));
-          return;
-        }
-        parts.push({ html: data.part, depth: data.depth });
-        if (data.last) finish(true);
-        else wake();
-      },
+      answer: (data) => answer(data, finish),
       fail: (reason, message) =>
         finish(false, new Error(reason === NOT_LOADED ? CONVERTER_MISSING : message || 'Převod na HTML selhal.')),
     });
     worker.post({ text });
+  };
+  if (offered === null) {
+    convertInWorker();
+  } else {
+    offeredAnswers(markdown).then((answers) => {
+      if (answers === null) convertInWorker();
+      else {
+        for (const data of answers) answer(data, (_, error = null) => settle(error));
+        if (!ended) settle(null);
+      }
+    });
   }
   const stream = {
     get done() {

@@ -10,7 +10,7 @@ import { readDocument, showNoFileMessage } from './loading.js';
 import { followLink, hostNotice, openDocument } from './navigation.js';
 import { followLocalLinks } from './links.js';
 import { onRendered } from './render.js';
-import { prepareConverter } from './convert.js';
+import { offerConversion, prepareConverter } from './convert.js';
 import { warmUpFonts } from './font-warm-up.js';
 import { initSettings } from './settings.js';
 import { applyTheme, applyZoom } from './appearance.js';
@@ -37,6 +37,18 @@ function wireSearchBar() {
   byId('search-close').addEventListener('click', () => closeSearchBar());
 }
 
+// Time for the first render's frames to be painted before the worker starts.
+const CONVERTER_AFTER_RENDER_MS = 500;
+
+/**
+ * Without the host's conversion the page converts the launch document itself: the worker
+ * starts at once, and while it loads and converts, the page has time to load the faces.
+ */
+function waitForConverter() {
+  prepareConverter();
+  warmUpFonts();
+}
+
 /** Host events are not queued: the page hears only what arrives after it listens. */
 function listenTo(event, handler) {
   listen(event, handler).catch((error) => console.error(`Nelze naslouchat ${event}:`, error));
@@ -48,8 +60,13 @@ async function start() {
   const launchFile = invoke('get_cli_file');
   const launchText = launchFile.then((path) => (path ? readDocument(path) : null));
   launchText.catch(() => {});
-  // While the answers are on their way and the converter starts, the page has time for this.
-  warmUpFonts();
+  // The host converts the launch document while the page starts: with its answers the page
+  // shows it at once, and the converter's worker starts after the first render, for the
+  // documents that follow (its start would compete with that render's first paint).
+  const launchConversion = invoke('take_launch_conversion');
+  offerConversion(launchConversion);
+  launchConversion.then((made) => made ?? waitForConverter(), waitForConverter);
+  onRendered(() => setTimeout(prepareConverter, CONVERTER_AFTER_RENDER_MS));
   await initSettings();
   applyTheme();
   applyZoom(state.zoomLevel);
@@ -79,8 +96,6 @@ async function start() {
   else showNoFileMessage();
 }
 
-// The converter's worker loads while the page starts and fetches the settings and the document.
-prepareConverter();
 addDocumentListener('keydown', handleKeyDown);
 addDocumentListener('DOMContentLoaded', () => {
   start().catch((error) => console.error('Spuštění stránky selhalo:', error));

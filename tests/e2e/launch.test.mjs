@@ -1,13 +1,14 @@
 // Files named by launch arguments as a file manager passes them: local file: URIs.
 
 import assert from 'node:assert/strict';
-import { readdirSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import { fixture } from './lib/config.mjs';
 import { launchViewer, pressIn } from './lib/desktop.mjs';
 import { viewerEnvironment } from './lib/environment.mjs';
-import { newSession } from './lib/webdriver.mjs';
+import { Key, newSession } from './lib/webdriver.mjs';
 import { temporaryFolder } from './lib/processes.mjs';
 
 // "file:///…/my%20file%20%C4%8D.md": a space and a Czech letter, percent-encoded.
@@ -18,6 +19,23 @@ test('a launch with a file URI shows the file', async () => {
   try {
     await session.waitForRender(1);
     assert.equal(await session.title(), 'my file č.md — Markdown Viewer');
+  } finally {
+    await session.close();
+  }
+});
+
+test('the launch document, converted while the window starts, shows as the page converts it on a reload', async () => {
+  const trace = path.join(temporaryFolder('ov-trace-'), 'trace.txt');
+  const env = await viewerEnvironment({ extra: { OV_TRACE_STARTUP: trace } });
+  const session = await newSession([fixture('github.md')], env);
+  const content = `return document.getElementById('content').innerHTML;`;
+  try {
+    await session.waitForRender(1);
+    const launched = await session.execute(content);
+    assert.match(readFileSync(trace, 'utf8'), / launch-conversion taken\n/);
+    await session.press(Key.F5);
+    await session.waitForRender(2);
+    assert.equal(await session.execute(content), launched);
   } finally {
     await session.close();
   }

@@ -37,3 +37,34 @@ test('a long text comes in parts that together are its HTML; a short one in one 
   await shortStream.ready();
   assert.deepEqual(await allParts(shortStream), [marked.parse(short)]);
 });
+
+test('a conversion offered for exactly the text is used instead of the worker, any other is passed over', async () => {
+  const marked = loadMarked();
+  setUpMarked(marked);
+  const { offerConversion } = await import('../../page/src/convert.js');
+  const text = '# Nadpis\n\nOdstavec s *důrazem*.\n';
+  const madeAhead = { text, answers: [{ part: '<p>made ahead</p>', depth: 1, last: true }] };
+  let started = 0;
+  const Installed = globalThis.Worker;
+  globalThis.Worker = class extends Installed {
+    constructor(url) {
+      super(url);
+      started += 1;
+    }
+  };
+  try {
+    offerConversion(Promise.resolve(madeAhead));
+    assert.deepEqual(await allParts(convertMarkdown(text)), ['<p>made ahead</p>']);
+    assert.equal(started, 0, 'no worker for the text offered');
+
+    // An offer for another text (the file changed meanwhile), none made, or a failed call:
+    // the worker converts, and the offer is gone for the conversion after it too.
+    for (const offer of [{ ...madeAhead, text: `${text}\nDalší řádek.\n` }, null, Promise.reject(new Error('no host'))]) {
+      offerConversion(offer);
+      assert.deepEqual(await allParts(convertMarkdown(text)), [marked.parse(text)]);
+      assert.deepEqual(await allParts(convertMarkdown(text)), [marked.parse(text)]);
+    }
+  } finally {
+    globalThis.Worker = Installed;
+  }
+});

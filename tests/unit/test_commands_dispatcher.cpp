@@ -38,6 +38,8 @@ TEST_F(Dispatcher, RunsEachCommandOrRejectsItsArguments) {
         {"read_md_file", {{"path", doc}}, true, "# Hi\n", ""},
         {"read_file_base64", {{"path", doc}}, true, "IyBIaQo=", ""},
         {"print_page", Json::object(), true, nullptr, ""},
+        // No conversion made ahead: the page converts itself.
+        {"take_launch_conversion", Json::object(), true, nullptr, ""},
         {"read_md_file", Json::object(), false, nullptr,
          "invalid args `path` for command `read_md_file`: command read_md_file missing "
          "required key path"},
@@ -107,6 +109,18 @@ TEST_F(Dispatcher, GetCliFileUsesTheContextArgumentsAndStoredPath) {
     EXPECT_EQ(log.answers[0].value(), doc);
     EXPECT_EQ(log.answers[1].value(), "/stored.md");
     EXPECT_EQ(log.answers[2].value(), nullptr);
+}
+
+TEST_F(Dispatcher, TakeLaunchConversionAnswersWhatTheHostMadeAhead) {
+    const Json made = {{"text", "# Hi\n"}, {"answers", Json::array({{{"part", "<h1>Hi</h1>\n"}}})}};
+    int taken = 0;
+    CommandContext converted{{}, opened, window, {}, {}, [&] { return taken++ == 0 ? made : Json(nullptr); }};
+    AnswerLog log;
+    dispatch_command("take_launch_conversion", Json::object(), converted, log.reply());
+    dispatch_command("take_launch_conversion", Json::object(), converted, log.reply());
+    ASSERT_EQ(log.answers.size(), 2u);
+    EXPECT_EQ(log.answers[0].value(), made);
+    EXPECT_EQ(log.answers[1].value(), nullptr);
 }
 
 TEST_F(Dispatcher, TellsWhichDocumentsTheMarkdownReaderRead) {

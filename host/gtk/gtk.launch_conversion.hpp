@@ -1,0 +1,48 @@
+#pragma once
+// The launch document converted in a child process while GTK and the web engine start (the
+// host's main thread mostly waits for the web process then): the page, once it runs, takes
+// the HTML made instead of starting its converter and converting. The child runs the page's
+// own converter (launch-conversion.js) in a script engine of its own and can be stopped at
+// any moment: a document the converter needs long for costs nothing but the child.
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/core/json.hpp"
+
+namespace ov::gtk {
+
+class LaunchConversion {
+  public:
+    // Starts converting the document at `path` (none: nothing to convert) when it is small
+    // enough to be shown in one piece. Forks: call it while the process has one thread.
+    static std::unique_ptr<LaunchConversion> start(const std::optional<std::string>& path);
+
+    ~LaunchConversion();
+    LaunchConversion(const LaunchConversion&) = delete;
+    LaunchConversion& operator=(const LaunchConversion&) = delete;
+
+    // The conversion, {text, answers} as the page's converter answers, once: null when it
+    // is not finished (the child is stopped then), failed or was taken already.
+    Json take();
+
+  private:
+    LaunchConversion(pid_t child, int output);
+    bool drain();  // reads what the child wrote; true once it has closed its end
+    void stop();
+
+    pid_t child_ = -1;
+    int output_ = -1;
+    unsigned watch_ = 0;     // the source that reads the child's output as it comes
+    unsigned deadline_ = 0;  // the source that stops a child nobody took from
+    bool closed_ = false;
+    std::string written_;
+};
+
+// Documents from this size on are not converted ahead: the page shows a long document's
+// first screen before converting the whole, which a conversion of the whole would delay.
+inline constexpr std::size_t kLaunchConversionMaxBytes = 96 * 1024;
+
+}  // namespace ov::gtk
