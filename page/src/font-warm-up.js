@@ -24,8 +24,12 @@ function layOutSample(path) {
   holder.remove();
 }
 
-/** Loads the faces one task after another. */
+let started = false;
+
+/** Loads the faces one task after another, once. */
 export function warmUpFonts() {
+  if (started) return;
+  started = true;
   let next = 0;
   const step = () => {
     layOutSample(SAMPLES[next++]);

@@ -12,6 +12,7 @@ import { followLocalLinks } from './links.js';
 import { onRendered } from './render.js';
 import { offerConversion, prepareConverter } from './convert.js';
 import { warmUpFonts } from './font-warm-up.js';
+import { paintedFrame } from './frames.js';
 import { initSettings } from './settings.js';
 import { applyTheme, applyZoom } from './appearance.js';
 import { applyToc, buildToc, initTocResizer } from './toc.js';
@@ -37,14 +38,12 @@ function wireSearchBar() {
   byId('search-close').addEventListener('click', () => closeSearchBar());
 }
 
-// Time for the first render's frames to be painted before the worker starts.
-const CONVERTER_AFTER_RENDER_MS = 500;
-
 /**
- * Without the host's conversion the page converts the launch document itself: the worker
- * starts at once, and while it loads and converts, the page has time to load the faces.
+ * The converter's worker started, if it is not, and the faces loaded. Without the host's
+ * conversion the page converts the launch document itself: then at once, and while the
+ * worker loads and converts, the page has time to load the faces.
  */
-function waitForConverter() {
+function prepareForDocuments() {
   prepareConverter();
   warmUpFonts();
 }
@@ -62,11 +61,12 @@ async function start() {
   launchText.catch(() => {});
   // The host converts the launch document while the page starts: with its answers the page
   // shows it at once, and the converter's worker starts after the first render, for the
-  // documents that follow (its start would compete with that render's first paint).
+  // documents that follow (its start would compete with that render's first paint), as does
+  // the loading of the faces the next document may use.
   const launchConversion = invoke('take_launch_conversion');
   offerConversion(launchConversion);
-  launchConversion.then((made) => made ?? waitForConverter(), waitForConverter);
-  onRendered(() => setTimeout(prepareConverter, CONVERTER_AFTER_RENDER_MS));
+  launchConversion.then((made) => made ?? prepareForDocuments(), prepareForDocuments);
+  onRendered(() => paintedFrame().then(prepareForDocuments));
   await initSettings();
   applyTheme();
   applyZoom(state.zoomLevel);
