@@ -3,8 +3,8 @@
 // memory of the whole process tree afterwards; median of five launches per document.
 // Each launch then reloads once (F5) with a listener that forces layout as soon as the
 // render ends and waits for the next frame, to time layout and paint.
-// The 2 MB document takes minutes to convert in WebKit (see README.md), so it is launched
-// once and not reloaded unless OV_BENCH_RUNS_2M asks for more.
+// The 2 MB document takes several seconds, so it is launched once and not reloaded unless
+// OV_BENCH_RUNS_2M asks for more.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/large-docs.mjs
 
@@ -129,8 +129,15 @@ ${summary.document}: ${summary.bytes} bytes, ${summary.diagrams} diagrams, ${sum
     render                           ${summary.medianRenderMs} ms: ${steps(summary.medianStepsMs)}
   process tree RSS / PSS after       ${summary.medianRssMiB} / ${summary.medianPssMiB} MiB
     per process (last run)           ${summary.perProcessOfLastRun.map((p) => `${p.name} ${p.rssMiB}/${p.pssMiB}`).join(', ')}
-  reload (F5), warm                  render ${summary.warmReload.medianRenderMs} ms: ${steps(summary.warmReload.medianStepsMs)}
-    forced layout after render       ${summary.warmReload.medianForcedLayoutMs} ms, to the next frame ${summary.warmReload.medianToNextFrameMs} ms`);
+${reloadLines(summary, steps)}`);
+}
+
+// A document launched without reloads (the 2 MB one, unless OV_BENCH_RUNS_2M asks) has no warm figures.
+function reloadLines(summary, steps) {
+  const warm = summary.warmReload;
+  if (Number.isNaN(warm.medianRenderMs)) return '  reload (F5), warm                  not measured: launched without a reload';
+  return `  reload (F5), warm                  render ${warm.medianRenderMs} ms: ${steps(warm.medianStepsMs)}
+    forced layout after render       ${warm.medianForcedLayoutMs} ms, to the next frame ${warm.medianToNextFrameMs} ms`;
 }
 
 const documents = writeDocuments(path.join(OUT, 'docs'));
