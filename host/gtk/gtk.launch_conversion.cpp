@@ -4,7 +4,6 @@
 #include <glib-unix.h>
 #include <jsc/jsc.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,9 +78,7 @@ std::optional<std::string> convert(const std::string& text) {
 [[noreturn]] void convert_in_child(const std::string& path, int output) {
     Answer text = read_md_file(path);
     if (!text.ok() || !text.value().is_string()) _exit(1);
-    const std::string& markdown = text.value().get_ref<const std::string&>();
-    if (markdown.size() >= kLaunchConversionMaxBytes) _exit(1);
-    const std::optional<std::string> answer = convert(markdown);
+    const std::optional<std::string> answer = convert(text.value().get_ref<const std::string&>());
     _exit(answer && write_all(output, *answer) ? 0 : 1);
 }
 
@@ -89,11 +86,6 @@ std::optional<std::string> convert(const std::string& text) {
 
 std::unique_ptr<LaunchConversion> LaunchConversion::start(const std::optional<std::string>& path) {
     if (!path) return nullptr;
-    struct stat info {};
-    if (stat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::uint64_t>(info.st_size) >= kLaunchConversionMaxBytes) {
-        return nullptr;
-    }
     std::array<int, 2> pipe_ends{};
     if (!g_unix_open_pipe(pipe_ends.data(), FD_CLOEXEC, nullptr)) return nullptr;
     const pid_t child = fork();
@@ -163,11 +155,12 @@ Json LaunchConversion::take() {
         trace_startup("launch-conversion", "late");
         return nullptr;
     }
-    // Nothing written (the document could not be read, the converter failed) reads as no JSON.
+    // Nothing written: nothing to convert ahead, the document could not be read, or the
+    // converter failed; the page finds out itself.
     Json made = Json::parse(written, nullptr, false);
     if (!made.is_object() || !made.contains("text") || !made.at("text").is_string() ||
         !made.contains("answers") || !made.at("answers").is_array()) {
-        trace_startup("launch-conversion", "failed");
+        trace_startup("launch-conversion", written.empty() ? "none" : "failed");
         return nullptr;
     }
     trace_startup("launch-conversion", "taken");

@@ -1,7 +1,8 @@
 #pragma once
 // The launch document converted in a child process while GTK and the web engine start (the
 // host's main thread mostly waits for the web process then): the page, once it runs, takes
-// the HTML made instead of starting its converter and converting. The child runs the page's
+// the HTML made (of a long document, of its first screen) instead of starting its converter
+// and converting. The child runs the page's
 // own converter (launch-conversion.js) in a script engine of its own and can be stopped at
 // any moment: a document the converter needs long for costs nothing but the child.
 #include <sys/types.h>
@@ -16,8 +17,8 @@ namespace ov::gtk {
 
 class LaunchConversion {
   public:
-    // Starts converting the document at `path` (none: nothing to convert) when it is small
-    // enough to be shown in one piece. Forks: call it while the process has one thread.
+    // Starts converting the document at `path` (none: nothing to convert): the whole, or the
+    // first screen of a long one. Forks: call it while the process has one thread.
     static std::unique_ptr<LaunchConversion> start(const std::optional<std::string>& path);
 
     ~LaunchConversion();
@@ -40,9 +41,5 @@ class LaunchConversion {
     bool closed_ = false;
     std::string written_;
 };
-
-// Documents from this size on are not converted ahead: the page shows a long document's
-// first screen before converting the whole, which a conversion of the whole would delay.
-inline constexpr std::size_t kLaunchConversionMaxBytes = 96 * 1024;
 
 }  // namespace ov::gtk

@@ -3,36 +3,12 @@
 // start is converted the same way and then replaced, in one piece, by the content of the
 // whole document, so the finished content never depends on it.
 
-import { FIRST_SCREEN_CHARS, FIRST_SCREEN_IMAGE_WAIT_MS, LONGEST_FIRST_SCREEN_CHARS, LONG_DOCUMENT_CHARS } from './budgets.js';
+import { FIRST_SCREEN_IMAGE_WAIT_MS } from './budgets.js';
 import { showRelativeImages } from './images.js';
 import { paintedFrame } from './frames.js';
 import { convertMarkdown } from './convert.js';
 import { showConverted } from './insert-bounded.js';
-
-
-const FENCE = /^ {0,3}(`{3,}|~{3,})/;
-
-/**
- * The text before the first blank line at or after `length` characters that does not
- * stand inside fenced code; null when there is no such line within `limit` characters.
- */
-export function leadingPart(text, length, limit = 4 * length) {
-  let fence = null;
-  for (let start = 0; start < text.length && start <= limit; ) {
-    const newline = text.indexOf('\n', start);
-    const end = newline === -1 ? text.length : newline;
-    const line = text.slice(start, end);
-    const opener = FENCE.exec(line);
-    if (fence === null) {
-      if (opener) fence = opener[1];
-      else if (start >= length && line.trim() === '') return text.slice(0, start);
-    } else if (opener && opener[1][0] === fence[0] && opener[1].length >= fence.length && line.trim() === opener[1]) {
-      fence = null;
-    }
-    start = end + 1;
-  }
-  return null;
-}
+import { firstScreenPart } from './first-screen-part.js';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -50,8 +26,8 @@ function imagesReady(images, ms) {
  */
 export async function showFirstScreen(job, text, path) {
   const { container, stillShown } = job;
-  if (text.length < LONG_DOCUMENT_CHARS || window.scrollY !== 0) return false;
-  const part = leadingPart(text, FIRST_SCREEN_CHARS, LONGEST_FIRST_SCREEN_CHARS);
+  if (window.scrollY !== 0) return false;
+  const part = firstScreenPart(text);
   if (part === null) return false;
   try {
     // The same bounds as the whole document's conversion: the start of a hostile document

@@ -59,13 +59,17 @@ async function start() {
   const launchFile = invoke('get_cli_file');
   const launchText = launchFile.then((path) => (path ? readDocument(path) : null));
   launchText.catch(() => {});
-  // The host converts the launch document while the page starts: with its answers the page
-  // shows it at once, and the converter's worker starts after the first render, for the
-  // documents that follow (its start would compete with that render's first paint), as does
-  // the loading of the faces the next document may use.
+  // The host converts the launch document (a long one's first screen) while the page starts:
+  // with its answers the page shows it at once, and the converter's worker starts after the
+  // first render, for the documents that follow (its start would compete with that render's
+  // first paint), as does the loading of the faces the next document may use.
   const launchConversion = invoke('take_launch_conversion');
   offerConversion(launchConversion);
-  launchConversion.then((made) => made ?? prepareForDocuments(), prepareForDocuments);
+  launchConversion.then((made) => {
+    // Only a long document's first screen made: the worker converts the whole next.
+    if (made === null) prepareForDocuments();
+    else if (made.firstScreen) prepareConverter();
+  }, prepareForDocuments);
   onRendered(() => paintedFrame().then(prepareForDocuments));
   await initSettings();
   applyTheme();

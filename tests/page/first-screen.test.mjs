@@ -1,7 +1,7 @@
 // Where the first screen of a long document is cut: at a blank line outside fenced code.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { leadingPart } from '../../page/src/first-screen.js';
+import { leadingPart } from '../../page/src/first-screen-part.js';
 
 test('the first screen ends at the first blank line outside fenced code after its length', () => {
   const cases = [

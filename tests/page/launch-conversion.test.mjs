@@ -11,6 +11,9 @@ import { loadMarked, treeDocuments } from '../lib/marked-copies.mjs';
 import { setUpMarked } from '../../page/src/marked-setup.js';
 import { answerConversion } from '../../page/src/conversion-answers.js';
 import { limitLineNesting } from '../../page/src/limits.js';
+import { firstScreenPart } from '../../page/src/first-screen-part.js';
+import { LONG_DOCUMENT_CHARS } from '../../page/src/budgets.js';
+import { makeDocument } from '../lib/make-docs.mjs';
 
 const source = (name) => fileURLToPath(new URL(`../../page/src/${name}`, import.meta.url));
 
@@ -57,6 +60,20 @@ test('the host converts as the worker does: the text, emoji, nesting cut, every 
   for (const text of texts) {
     const made = JSON.parse(context.ovConvertLaunchText(text));
     assert.equal(made.text, text);
+    assert.equal(made.firstScreen, false);
     assert.deepEqual(made.answers, workerAnswers(text), text.slice(0, 40));
   }
+});
+
+test('of a long text the host converts the start the page shows first, and nothing when it has none', async () => {
+  const context = await hostContext();
+  const long = makeDocument(2 * LONG_DOCUMENT_CHARS).markdown;
+  const start = firstScreenPart(long);
+  assert.ok(start !== null && start.length < long.length / 4);
+  const made = JSON.parse(context.ovConvertLaunchText(long));
+  assert.equal(made.text, start);
+  assert.equal(made.firstScreen, true);
+  assert.deepEqual(made.answers, workerAnswers(start));
+  // One long paragraph has no blank line to end a first screen at: the worker converts it whole.
+  assert.equal(context.ovConvertLaunchText('slovo '.repeat(LONG_DOCUMENT_CHARS / 3)), null);
 });
