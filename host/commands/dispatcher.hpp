@@ -21,7 +21,7 @@ struct CommandContext {
     std::function<void(const std::string& path)> document_read = {};
     // Shows a file in the file manager (a link's target that is no Markdown document).
     std::function<Status(const std::string& path)> reveal = {};
-    // The launch document's conversion made ahead, once: {text, answers}, or null.
+    // The launch document's conversion made ahead, once: {text, answers, firstScreen}, or null.
     std::function<Json()> launch_conversion = {};
 };
 

@@ -18,8 +18,9 @@ export function prepareConverter() {
   spare ??= startPageWorker(WORKER_URL);
 }
 
-// A conversion made elsewhere (the host's of the launch document), on its way: a promise of
-// { text, answers } or null. The next conversion takes it and uses it for exactly that text.
+// A conversion made elsewhere (the host's of the launch document, whose shape the host
+// checks), on its way: a promise of { text, answers } or null. The next conversion takes it
+// and uses it for exactly that text.
 let offered = null;
 
 /** Offers the next conversion the answers made for a text (launch-conversion.js). */
@@ -32,7 +33,7 @@ async function offeredAnswers(markdown) {
   const offer = offered;
   offered = null;
   const made = offer === null ? null : await offer;
-  return made !== null && made.text === markdown && Array.isArray(made.answers) ? made.answers : null;
+  return made?.text === markdown ? made.answers : null;
 }
 
 /** The render error where the converter's worker cannot start or load. */
@@ -40,10 +41,10 @@ export const CONVERTER_MISSING = 'Převaděč markdownu se nepodařilo spustit.'
 
 /**
  * Markdown text to HTML parts (parts.js), as they come from the worker (or as offered for
- * exactly this text): the first parts of a long text are ready well before the whole is read. Answers a stream of them:
- * next() settles with the next part, { html, depth } (the depth its tags read, limits.js),
- * or null after the last; ready() once a part is there to take; `done` tells whether the
- * last has been taken. Both reject with tooComplexText()
+ * exactly this text): the first parts of a long text are ready well before the whole is
+ * read. Answers a stream of them: next() settles with the next part, { html, depth } (the
+ * depth its tags read, limits.js), or null after the last; ready() once a part is there to
+ * take; `done` tells whether the last has been taken. Both reject with tooComplexText()
  * when the budget runs out before the last part, and with the converter's own message when
  * it fails. Conversions may overlap (a render taken over by a newer one): each has a worker
  * of its own.

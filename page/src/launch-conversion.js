@@ -1,10 +1,9 @@
 // The launch document (or a long one's first screen) converted by the host while the window
 // and the web engine start, so that the page, once it runs, finds the HTML made instead of
 // starting its converter's worker and converting (the worker's start and the converter's
-// first, slow run). The host
-// runs this bundle in a script engine of its own, away from its window, and stops it when
-// it takes too long; the answers are those the worker gives for the same text
-// (convert-worker.js), the same converter set up the same way.
+// first, slow run). The host runs this bundle in a script engine of its own, away from its
+// window, and stops it when it takes too long; the answers are those the worker gives for
+// the same text (convert-worker.js), the same converter set up the same way.
 
 import * as library from 'marked';
 import { setUpMarked } from './marked-setup.js';
