@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # How near the floor (a bare WebKitGTK window showing static HTML) the viewer can come at
-# all on small.md: two builds of the committed tree whose page needs no work of its own,
-# launched in turn with the build as it is and the floor, as startup-ab.sh does.
-#   viewer  the committed tree as it is
-#   static  the page's HTML already holds the document's content (converted by node's
-#           marked, the image inlined); its style sheets and script still load and run
-#   bare    that content alone: no style sheet, no script, no conversion made ahead, the
-#           window program started directly (no launcher); what the host costs by itself
-# Prints each one's launches and median (exec → the marker on screen), then each one's PSS
-# of the process tree (the harness's app_pss_MiB, the median of three launches).
+# all: two builds of the committed tree whose page needs no work of its own, measured in
+# one run of the peer harness (bench/peers.sh) with the tree as it is, the floor and okular.
+#   ov-md-viewer         the committed tree as it is
+#   ov-md-viewer-static  the page's HTML already holds small.md's content (converted by
+#                        node's marked, the image inlined); its style sheets and script still
+#                        load and run
+#   ov-md-viewer-bare    that content alone: no style sheet, no script, no conversion made
+#                        ahead, the window program started directly (no launcher); what the
+#                        host costs by itself
+# Both show small.md's content whatever they open: their large.md figures mean nothing.
+# Prints the harness's medians and the ratios to okular and to the floor (time, RSS, PSS).
 #
-# usage: bench/lower-bounds.sh [ROUNDS]      (default 12; needs `npm ci` and the build's tools)
+# usage: bench/lower-bounds.sh [PEER_ARGS]   (default "-n 7 -N 1"; needs `npm ci`)
 #   OV_PEER_BENCH=/dir   the harness (default ../shared/bench beside the main checkout)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 main_checkout=$(dirname "$(cd "$repo" && realpath "$(git rev-parse --git-common-dir)")")
 harness=${OV_PEER_BENCH:-$main_checkout/../shared/bench}
-rounds=${1:-12}
 [ -d "$repo/node_modules/marked" ] || { echo "run npm ci first" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ov-lower-bounds.XXXXXX")
@@ -28,16 +29,6 @@ cleanup() {
 trap cleanup EXIT
 git -C "$repo" worktree add --detach "$tree" HEAD >/dev/null
 ln -s "$repo/node_modules" "$tree/node_modules"
-
-# The document beside its image and its static HTML (the floor's input).
-mkdir -p "$work/doc" "$work/harness"
-cp "$harness/docs/small.md" "$harness/docs/marker.png" "$work/doc/"
-cp -r "$harness"/. "$work/harness/"
-chmod -R u+w "$work/doc" "$work/harness"
-MARKED="$repo/node_modules/marked/lib/marked.esm.js" node "$harness/floor/render.mjs" "$work/doc/small.md" "$work/doc/small.html"
-gcc -O2 -o "$work/floor-bin" "$harness/floor/floor.c" $(pkg-config --cflags --libs webkit2gtk-4.1)
-printf '#!/bin/sh\nexec %q "${1%%.md}.html"\n' "$work/floor-bin" >"$work/floor-run"
-chmod +x "$work/floor-run"
 
 launchers=()
 command -v ccache >/dev/null && launchers=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -51,7 +42,7 @@ echo "# building the three builds in $tree"
 build viewer
 
 # The content as static HTML inside #content, the image as data.
-node --input-type=module - "$work/doc/small.md" "$tree/page/index.html" <<'EOF'
+node --input-type=module - "$harness/docs/small.md" "$tree/page/index.html" <<'EOF'
 import fs from 'node:fs';
 import path from 'node:path';
 import { marked } from 'marked';
@@ -69,17 +60,6 @@ sed -i 's/LaunchConversion::start(launch_argument_file(arguments))/nullptr/' "$t
 grep -q 'conversion = nullptr;' "$tree/host/gtk/gtk.application.cpp" || { echo "the conversion's start was not found" >&2; exit 1; }
 build bare
 
-viewers=(viewer="$work/viewer/ov-md-viewer" static="$work/static/ov-md-viewer"
-         bare="$work/bare/ov-md-viewer-window" floor="$work/floor-run")
-"$repo/bench/startup-ab.sh" "$rounds" "$work/doc/small.md" "${viewers[@]}"
-
-echo "# PSS of the process tree, MiB (median of 3)"
-for spec in "${viewers[@]}"; do
-  name=${spec%%=*} command=${spec#*=}
-  options=()
-  [ "$name" = floor ] && options=(-e WEBKIT_DISABLE_COMPOSITING_MODE=1)
-  for _ in 1 2 3; do
-    BENCH_COPIED=1 "$work/harness/startup.sh" "${options[@]}" "$name" "$work/doc/small.md" "$command" %f 2>&1 >/dev/null |
-      grep -o 'app_pss_MiB=[0-9.]*' | cut -d= -f2
-  done | sort -n | sed -n 2p | xargs printf '%s: %s\n' "$name"
-done
+OV_BINARY="$work/viewer/ov-md-viewer" OV_FLOOR=1 OV_PEER_ARGS="${1:--n 7 -N 1}" \
+  OV_EXTRA="static=$work/static/ov-md-viewer bare=$work/bare/ov-md-viewer-window" \
+  "$repo/bench/peers.sh" okular

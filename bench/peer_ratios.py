@@ -2,8 +2,9 @@
 """Our figures as ratios to one peer's, from a run_peers.sh result folder.
 
 Reads OUTDIR/raw.txt ("name doc seconds rss_MiB") and OUTDIR/details.txt ("# name doc
-... load1=.."); prints, for every ov-md-viewer build and document, the median seconds to
-the marker and the median RSS divided by the peer's, and the median load of the runs.
+... app_pss_MiB=.. load1=.."); prints, for every ov-md-viewer build and document, the median
+seconds to the marker, the median RSS and the median PSS divided by the peer's, and the
+median load of the runs.
 
 usage: peer_ratios.py OUTDIR PEER
 """
@@ -14,7 +15,7 @@ from collections import defaultdict
 
 
 def medians(out):
-    seconds, rss, load = defaultdict(list), defaultdict(list), defaultdict(list)
+    seconds, rss, pss, load = defaultdict(list), defaultdict(list), defaultdict(list), defaultdict(list)
     with open(f"{out}/raw.txt") as f:
         for line in f:
             parts = line.split()
@@ -33,21 +34,23 @@ def medians(out):
                 continue
             for item in parts[3:]:
                 key, _, value = item.partition("=")
-                if key == "load1":
-                    load[(parts[1], parts[2])].append(float(value))
-    return ({k: statistics.median(v) for k, v in seconds.items()},
-            {k: statistics.median(v) for k, v in rss.items()},
-            {k: statistics.median(v) for k, v in load.items()})
+                if key in ("load1", "app_pss_MiB"):
+                    (load if key == "load1" else pss)[(parts[1], parts[2])].append(float(value))
+    return tuple({k: statistics.median(v) for k, v in figures.items()}
+                 for figures in (seconds, rss, pss, load))
 
 
 def main(out, peer):
-    seconds, rss, load = medians(out)
-    print(f"{'viewer':<24}{'doc':<10}{'s / ' + peer:>14}{'RSS / ' + peer:>16}{'load1':>8}")
+    seconds, rss, pss, load = medians(out)
+    print(f"{'viewer':<24}{'doc':<10}{'s / ' + peer:>14}{'RSS / ' + peer:>16}{'PSS / ' + peer:>16}"
+          f"{'load1':>8}")
     for name, doc in sorted(seconds, key=lambda k: (k[1], k[0])):
         if not (name.startswith("ov-md-viewer") or name == "floor") or (peer, doc) not in seconds:
             continue
         print(f"{name:<24}{doc:<10}{seconds[(name, doc)] / seconds[(peer, doc)]:>14.2f}"
-              f"{rss[(name, doc)] / rss[(peer, doc)]:>16.2f}{load.get((name, doc), math.nan):>8.1f}")
+              f"{rss[(name, doc)] / rss[(peer, doc)]:>16.2f}"
+              f"{pss.get((name, doc), math.nan) / pss.get((peer, doc), math.nan):>16.2f}"
+              f"{load.get((name, doc), math.nan):>8.1f}")
 
 
 if __name__ == "__main__":

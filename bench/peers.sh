@@ -7,10 +7,12 @@
 # usage: bench/peers.sh [PEER...]      (default peer: okular)
 #   OV_BINARY=/path     the viewer to measure (default build/ov-md-viewer)
 #   OV_BASELINE=/path   another build measured in the same run, as ov-md-viewer-baseline
+#   OV_EXTRA="NAME=/path ..."  more builds in the same run, each as ov-md-viewer-NAME
 #   OV_PEER_BENCH=/dir  the harness (default ../shared/bench beside the main checkout)
 #   OV_PEER_ARGS="..."  more options for run_peers.sh, e.g. "-n 3 -N 1"
 #   OV_FLOOR=1          also the harness's floor: a bare WebKitGTK window showing the same
-#                       documents pre-converted to static HTML (compositing off), as "floor"
+#                       documents pre-converted to static HTML (compositing off), as "floor";
+#                       the ratios are then printed to the floor as well
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 main_checkout=$(dirname "$(cd "$repo" && realpath "$(git rev-parse --git-common-dir)")")
@@ -34,6 +36,10 @@ if [ -n "${OV_BASELINE:-}" ]; then
   printf "viewer ov-md-viewer-baseline '' '' %q %%f\n" "$(realpath "$OV_BASELINE")" >>"$work/viewers.sh"
   viewers+=(ov-md-viewer-baseline)
 fi
+for extra in ${OV_EXTRA:-}; do
+  printf "viewer ov-md-viewer-%s '' '' %q %%f\n" "${extra%%=*}" "$(realpath "${extra#*=}")" >>"$work/viewers.sh"
+  viewers+=("ov-md-viewer-${extra%%=*}")
+done
 if [ -n "${OV_FLOOR:-}" ]; then
   # The floor reads static HTML beside each document; the large document is generated first,
   # as run_peers.sh would, so that its HTML exists.
@@ -57,4 +63,5 @@ BENCH_COPIED=1 "$work/run_peers.sh" -o "$out" ${OV_PEER_ARGS:-} "${viewers[@]}" 
 echo "# load after: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/load.txt"
 cat "$out/summary.txt"
 python3 "$repo/bench/peer_ratios.py" "$out" "${peers[0]}" | tee "$out/ratios.txt"
+[ -z "${OV_FLOOR:-}" ] || python3 "$repo/bench/peer_ratios.py" "$out" floor | tee -a "$out/ratios.txt"
 echo "# results: $out"
