@@ -88,23 +88,23 @@ std::unique_ptr<LaunchConversion> LaunchConversion::start(const std::optional<st
     if (!path) return nullptr;
     std::array<int, 2> pipe_ends{};
     if (!g_unix_open_pipe(pipe_ends.data(), FD_CLOEXEC, nullptr)) return nullptr;
+    UniqueFd reading(pipe_ends[0]);
+    // The parent's writing end closes on return, so that the output ends when the child ends.
+    const UniqueFd writing(pipe_ends[1]);
     const pid_t child = fork();
     if (child == 0) {
-        close(pipe_ends[0]);
-        convert_in_child(*path, pipe_ends[1]);
+        reading.close();
+        convert_in_child(*path, writing.get());
     }
-    close(pipe_ends[1]);
-    if (child < 0) {
-        close(pipe_ends[0]);
-        return nullptr;
-    }
-    g_unix_set_fd_nonblocking(pipe_ends[0], TRUE, nullptr);
-    return std::unique_ptr<LaunchConversion>(new LaunchConversion(child, pipe_ends[0]));
+    if (child < 0) return nullptr;
+    g_unix_set_fd_nonblocking(reading.get(), TRUE, nullptr);
+    return std::unique_ptr<LaunchConversion>(new LaunchConversion(child, std::move(reading)));
 }
 
-LaunchConversion::LaunchConversion(pid_t child, int output) : child_(child), output_(output) {
+LaunchConversion::LaunchConversion(pid_t child, UniqueFd output)
+    : child_(child), output_(std::move(output)) {
     // Read as it comes, so that the child never waits on a full pipe.
-    watch_ = g_unix_fd_add(output_, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR),
+    watch_ = g_unix_fd_add(output_.get(), GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR),
                            +[](int, GIOCondition, gpointer self) -> gboolean {
                                auto* conversion = static_cast<LaunchConversion*>(self);
                                if (!conversion->drain()) return G_SOURCE_CONTINUE;
@@ -126,10 +126,10 @@ LaunchConversion::~LaunchConversion() {
 }
 
 bool LaunchConversion::drain() {
-    if (closed_ || output_ < 0) return true;
+    if (closed_) return true;
     std::array<char, 64 * 1024> buffer{};
     for (;;) {
-        const ssize_t n = read(output_, buffer.data(), buffer.size());
+        const ssize_t n = read(output_.get(), buffer.data(), buffer.size());
         if (n > 0) {
             written_.append(buffer.data(), static_cast<std::size_t>(n));
         } else if (n < 0 && errno == EINTR) {
@@ -149,7 +149,7 @@ Json LaunchConversion::take() {
     written_.clear();
     // A child that closed its output has written everything and ends; one that has not is
     // still converting, and too late for this page.
-    const bool whole = finished && output_ >= 0;
+    const bool whole = finished && output_.get() >= 0;
     stop();
     if (!whole) {
         trace_startup("launch-conversion", "late");
@@ -172,8 +172,7 @@ void LaunchConversion::stop() {
     if (watch_ != 0) g_source_remove(watch_);
     if (deadline_ != 0) g_source_remove(deadline_);
     watch_ = deadline_ = 0;
-    if (output_ >= 0) close(output_);
-    output_ = -1;
+    output_ = UniqueFd(-1);
     closed_ = true;
     if (child_ > 0) {
         kill(child_, SIGKILL);
