@@ -17,7 +17,4 @@ std::span<const EmbeddedAsset> embedded_page_assets();
 // The script the host injects into the page before any page script runs.
 std::string_view embedded_bridge_script();
 
-// The page's converter as the host runs it on the launch document (launch-conversion.js).
-std::string_view embedded_launch_converter();
-
 }  // namespace ov

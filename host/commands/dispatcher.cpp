@@ -34,8 +34,16 @@ bool dispatch_command(std::string_view name, const Json& args, const CommandCont
         std::optional<std::string> from = reader.string("from");
         std::optional<std::string> href = reader.string("href");
         reply(reader.failed() ? Answer(reader.error()) : follow_link(*from, *href, context.reveal));
-    } else if (name == "take_launch_conversion") {
-        reply(context.launch_conversion ? context.launch_conversion() : Json(nullptr));
+    } else if (name == "convert_markdown") {
+        ArgumentReader reader(name, args);
+        std::optional<std::string> text = reader.string("text");
+        if (reader.failed()) {
+            reply(reader.error());
+        } else if (!context.convert) {
+            reply(Error{ErrorKind::unsupported, "Převaděč markdownu není k dispozici."});
+        } else {
+            context.convert(std::move(*text), std::move(reply));
+        }
     } else if (name == "print_page") {
         reply(print_page(context.window));
     } else if (name == "export_pdf") {

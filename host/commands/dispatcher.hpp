@@ -21,13 +21,15 @@ struct CommandContext {
     std::function<void(const std::string& path)> document_read = {};
     // Shows a file in the file manager (a link's target that is no Markdown document).
     std::function<Status(const std::string& path)> reveal = {};
-    // The launch document's conversion made ahead, once: {text, answers, firstScreen}, or null.
-    std::function<Json()> launch_conversion = {};
+    // Converts Markdown text to HTML parts off the main thread and replies with them
+    // (host/markdown/conversion_service.hpp).
+    std::function<void(std::string text, Reply reply)> convert = {};
 };
 
 // Runs the command `name` with the page's argument object and answers through `reply`.
 // Returns false, without replying, when `name` is not a command. The four synchronous
-// commands reply before this returns; export_pdf replies when the window has written the PDF.
+// commands reply before this returns; export_pdf replies when the window has written the PDF,
+// convert_markdown when the text is converted.
 bool dispatch_command(std::string_view name, const Json& args, const CommandContext& context,
                       Reply reply);
 

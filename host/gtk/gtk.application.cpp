@@ -26,7 +26,7 @@
 #include "host/gtk/gtk.automation.hpp"
 #include "host/gtk/gtk.dialogs.hpp"
 #include "host/gtk/gtk.file_monitor.hpp"
-#include "host/gtk/gtk.launch_conversion.hpp"
+#include "host/gtk/gtk.main_thread.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
 #include "host/gtk/gtk.link_opener.hpp"
 #include "host/gtk/gtk.main_window.hpp"
@@ -40,6 +40,7 @@
 #include "host/gtk/gtk.timers.hpp"
 #include "host/gtk/gtk.window_proxy.hpp"
 #include "host/gtk/gtk.window_state.hpp"
+#include "host/markdown/conversion_service.hpp"
 #include "host/menu/menu_model.hpp"
 #include "host/navigation/local_target.hpp"
 #include "host/url/file_url.hpp"
@@ -73,10 +74,10 @@ std::optional<WindowStateKeeper> make_window_state(const std::optional<std::file
 
 class Application {
   public:
-    Application(std::vector<std::string> arguments, std::unique_ptr<LaunchConversion> conversion)
-        : arguments_(std::move(arguments)),
-          automation_(automation_requested(arguments_)),
-          launch_conversion_(std::move(conversion)) {}
+    explicit Application(std::vector<std::string> arguments)
+        : arguments_(std::move(arguments)), automation_(automation_requested(arguments_)) {
+        convert_launch_document_ahead();
+    }
 
     int run(char* program);
 
@@ -90,12 +91,14 @@ class Application {
     void on_shutdown();
     void save_state();
     void fail(const char* what, const std::string& reason);
+    void convert_launch_document_ahead();
     MainWindow* window() const { return window_ && window_->window() ? window_.get() : nullptr; }
     WebKitWebView* view() const { return window() ? window_->view() : nullptr; }
 
     const std::vector<std::string> arguments_;  // the launch's file arguments
     const bool automation_;
-    std::unique_ptr<LaunchConversion> launch_conversion_;  // taken by the page, or stopped
+    // Conversions on a thread of their own; the launch document's starts at once.
+    ConversionService conversions_{post_to_main_thread};
 
     // The host's facilities and shared state, created in this order.
     GtkLinkOpener link_opener_;
@@ -122,7 +125,9 @@ class Application {
                            recent_documents_.document_shown(path);
                        },
                        [this](const std::string& path) { return link_opener_.reveal(path); },
-                       [this] { return launch_conversion_ ? launch_conversion_->take() : Json(nullptr); }},
+                       [this](std::string text, Reply reply) {
+                           conversions_.convert(std::move(text), std::move(reply));
+                       }},
         dialogs_, link_opener_, events_, settings_store_}};
 
     AssetTable assets_{embedded_page_assets()};
@@ -298,6 +303,20 @@ void Application::on_dropped(const std::vector<std::string>& uris) {
     }
 }
 
+// The launch document is read and converted on the conversions' thread while GTK and the
+// web engine start; the page's request for its text is answered with what was made.
+void Application::convert_launch_document_ahead() {
+    std::optional<std::string> path = launch_argument_file(arguments_);
+    if (!path) return;
+    conversions_.convert_ahead(
+        [path = *path]() -> std::optional<std::string> {
+            Answer text = read_md_file(path);
+            if (!text.ok() || !text.value().is_string()) return std::nullopt;
+            return text.value().get<std::string>();
+        },
+        [] { trace_startup("launch-conversion", "taken"); });
+}
+
 void Application::on_shutdown() {
     save_state();
     window_state_link_.reset();
@@ -333,9 +352,7 @@ void Application::fail(const char* what, const std::string& reason) {
 
 int run(int argc, char** argv) {
     std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
-    // Before anything starts a thread: the conversion forks.
-    std::unique_ptr<LaunchConversion> conversion = LaunchConversion::start(launch_argument_file(arguments));
-    Application application(std::move(arguments), std::move(conversion));
+    Application application(std::move(arguments));
     return application.run(argc > 0 ? argv[0] : const_cast<char*>("ov-md-viewer"));
 }
 

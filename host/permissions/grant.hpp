@@ -12,7 +12,7 @@ namespace ov {
 // The commands: no grant needed, but they serve only the application's own page.
 inline constexpr std::array<std::string_view, 7> kCommandNames = {
     "get_cli_file", "read_md_file", "read_file_base64",      "print_page",
-    "export_pdf",   "follow_link",  "take_launch_conversion"};
+    "export_pdf",   "follow_link",  "convert_markdown"};
 
 struct FamilyGrant {
     std::string_view family;

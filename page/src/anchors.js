@@ -65,8 +65,9 @@ function headingBySlug(fragment) {
   return index >= 0 ? headings[index] : null;
 }
 
-// Footnote references and their notes link to each other by these ids.
-const FOOTNOTE_TARGET = /^footnote-/;
+// Footnote references and their notes link to each other by these ids: "fnref-<label>"
+// (a second reference to the same note "fnref-<label>-2") and "fn-<label>".
+const FOOTNOTE_TARGET = /^fn(ref)?-/;
 
 /** Forgets the fragment, so that the same link followed again is a change again. */
 function forgetFragment() {

@@ -1,6 +1,6 @@
 // The budgets and thresholds of showing a long document, in one place, each with why it has
-// its value. The bounds on what a document may cause (nesting, conversion and highlighting
-// time) are in limits.js.
+// its value. The bounds on what a document may cause (nesting, highlighting time) are in
+// limits.js.
 
 // First screen (first-screen.js).
 /** Shorter documents convert and lay out quickly enough to be shown whole at once. */
@@ -17,17 +17,11 @@ export const EARLY_IMAGES_SCAN_CHARS = FIRST_SCREEN_CHARS;
 export const EARLY_IMAGES = 8;
 
 // Inserting (parts.js, insert-bounded.js).
-/** HTML the page parses and lays out in one frame: about a tenth of a second of layout. */
-export const PART_CHARS = 128 * 1024;
 /**
- * A longer table of a long text is shown as several tables of this many rows, each under
- * the header: the engine lays a table out whole at every change, in a time that grows much
- * faster than its rows (here about 0.3 s for 1 000 rows, 7.5 s for 10 000), and one table's
- * HTML is parsed at once.
+ * HTML the page parses and lays out in one frame: about a tenth of a second of layout. The
+ * host cuts a long text's HTML into parts of about this size.
  */
-export const TABLE_PART_ROWS = 1000;
-/** Texts up to this length are converted in one piece, exactly as the converter does. */
-export const SPLIT_ABOVE_CHARS = 1024 * 1024;
+export const PART_CHARS = 128 * 1024;
 /** Layout cost (characters, and ELEMENT_COST per element) inserted or shown again in one frame, as much as a part's HTML. */
 export const PIECE_COST = PART_CHARS;
 /** One part of at most this much HTML is set at once: laying it out costs less than the frames of pieces. */

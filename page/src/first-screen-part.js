@@ -1,6 +1,6 @@
-// Which start of a long document is shown first, while the whole converts: the page's first
-// screen (first-screen.js) and the host's conversion made ahead (launch-conversion.js) take it
-// from here, so that the host converts exactly the text the page shows first.
+// Which start of a long document is shown first, while the whole converts (first-screen.js).
+// The host's conversion of the launch document, made ahead, answers the page only for the
+// very text it asks for: the host cuts the start by this same rule.
 
 import { FIRST_SCREEN_CHARS, LONGEST_FIRST_SCREEN_CHARS, LONG_DOCUMENT_CHARS } from './budgets.js';
 

@@ -30,8 +30,6 @@ export async function showFirstScreen(job, text, path) {
   const part = firstScreenPart(text);
   if (part === null) return false;
   try {
-    // The same bounds as the whole document's conversion: the start of a hostile document
-    // must not stop the window either.
     const parts = convertMarkdown(part);
     await parts.ready();
     if (!stillShown() || !(await showConverted(job, parts))) return false;

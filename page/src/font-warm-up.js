@@ -1,9 +1,9 @@
-// The text faces the content uses, made ready while the host reads the first document and
-// the converter starts. Laying out text in a face the page has not used yet has the engine
-// look the face up and load it, some milliseconds each: on a small document most of its
-// first layout. Done on a few letters out of sight while the page waits anyway, the
-// document's own first layout no longer pays for it. One face per task, so that the
-// answers the page waits for are taken in between.
+// The text faces the content uses, made ready for the documents that follow the first.
+// Laying out text in a face the page has not used yet has the engine look the face up and
+// load it, some milliseconds each: on a small document most of its first layout. Done on a
+// few letters out of sight while the page has nothing else to do, the next document's own
+// first layout no longer pays for it. One face per task, so that the answers the page
+// waits for are taken in between.
 
 import { createElement, pageBody } from './dom.js';
 

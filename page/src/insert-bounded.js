@@ -1,4 +1,4 @@
-// Inserting converted HTML parts (parts.js) without laying out too much at once. One part
+// Inserting converted HTML parts (convert.js) without laying out too much at once. One part
 // of at most WHOLE_CHARS is set as it is. Otherwise each part is parsed aside, bounded,
 // and appended in pieces of about PIECE_COST of layout cost (characters, and ELEMENT_COST
 // per element), one per painted frame (those that go into hidden blocks, as many as fit in

@@ -10,7 +10,6 @@ import { readDocument, showNoFileMessage } from './loading.js';
 import { followLink, hostNotice, openDocument } from './navigation.js';
 import { followLocalLinks } from './links.js';
 import { onRendered } from './render.js';
-import { offerConversion, prepareConverter } from './convert.js';
 import { warmUpFonts } from './font-warm-up.js';
 import { paintedFrame } from './frames.js';
 import { initSettings } from './settings.js';
@@ -38,16 +37,6 @@ function wireSearchBar() {
   byId('search-close').addEventListener('click', () => closeSearchBar());
 }
 
-/**
- * The converter's worker started, if it is not, and the faces loaded. Without the host's
- * conversion the page converts the launch document itself: then at once, and while the
- * worker loads and converts, the page has time to load the faces.
- */
-function prepareForDocuments() {
-  prepareConverter();
-  warmUpFonts();
-}
-
 /** Host events are not queued: the page hears only what arrives after it listens. */
 function listenTo(event, handler) {
   listen(event, handler).catch((error) => console.error(`Nelze naslouchat ${event}:`, error));
@@ -59,18 +48,9 @@ async function start() {
   const launchFile = invoke('get_cli_file');
   const launchText = launchFile.then((path) => (path ? readDocument(path) : null));
   launchText.catch(() => {});
-  // The host converts the launch document (a long one's first screen) while the page starts:
-  // with its answers the page shows it at once, and the converter's worker starts after the
-  // first render, for the documents that follow (its start would compete with that render's
-  // first paint), as does the loading of the faces the next document may use.
-  const launchConversion = invoke('take_launch_conversion');
-  offerConversion(launchConversion);
-  launchConversion.then((made) => {
-    // Only a long document's first screen made: the worker converts the whole next.
-    if (made === null) prepareForDocuments();
-    else if (made.firstScreen) prepareConverter();
-  }, prepareForDocuments);
-  onRendered(() => paintedFrame().then(prepareForDocuments));
+  // The faces the next document may use load after the first render (they would compete
+  // with its first paint), or at once where there is no document to show.
+  onRendered(() => paintedFrame().then(warmUpFonts));
   await initSettings();
   applyTheme();
   applyZoom(state.zoomLevel);
@@ -96,8 +76,12 @@ async function start() {
   followHeadingAnchors();
   followLocalLinks(followLink);
   const path = await launchFile;
-  if (path) await openDocument(path, { reading: launchText });
-  else showNoFileMessage();
+  if (path) {
+    await openDocument(path, { reading: launchText });
+  } else {
+    showNoFileMessage();
+    warmUpFonts();
+  }
 }
 
 addDocumentListener('keydown', handleKeyDown);

@@ -1,12 +1,13 @@
-// Typesetting of the formulas that the converter marked (math-syntax.js) with KaTeX. The
-// typesetter, its style sheet and its fonts load with the first document that holds a
-// formula, from the page's own files. A formula it cannot read stays as its source, the
-// error in its tooltip; nothing of the render fails with it.
+// Typesetting with KaTeX of the formulas the host's converter writes as elements holding
+// their TeX source: <span class="math math-inline">, and "math math-display" on a span
+// (inside a paragraph) or a div (a block). The typesetter, its style sheet and its fonts
+// load with the first document that holds a formula, from the page's own files. A formula
+// it cannot read stays as its source, the error in its tooltip; nothing of the render
+// fails with it.
 
 import { createElement, elementMethod, elementProperty, pageRoot } from './dom.js';
 import { paintedFrame } from './frames.js';
 import { splitByView } from './page-rects.js';
-import { likelyHoldsMath } from './math-syntax.js';
 
 const SCRIPT = 'lib/katex/katex.min.js';
 const STYLE_SHEET = 'lib/katex/katex.min.css';
@@ -84,12 +85,19 @@ function preloadFonts() {
   for (const face of COMMON_FACES) fonts?.load?.(face).catch(() => {});
 }
 
+// How each formula element of the converter begins its class list. In the HTML of a
+// document's text the quote is escaped, so only an element's attribute reads so.
+const FORMULA_CLASS = 'class="math ';
+
+/** Whether a part's HTML holds a formula element. */
+export const holdsMath = (html) => html.includes(FORMULA_CLASS);
+
 /**
- * Starts loading the typesetter while a text that seems to hold formulas converts; the
- * typesetting step waits for it either way.
+ * Starts loading the typesetter where converted parts ({ html }, convert.js) hold a formula,
+ * so that it loads while they go in; the typesetting step waits for it either way.
  */
-export function prepareMath(text) {
-  if (likelyHoldsMath(text)) typesetter();
+export function prepareMath(parts) {
+  if (parts.some((part) => holdsMath(part.html))) typesetter();
 }
 
 /** Typesets one formula element in place; one the typesetter rejects keeps its source. */

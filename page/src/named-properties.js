@@ -12,7 +12,7 @@
 
 import { elementMethod, pageRoot } from './dom.js';
 
-const LATE_GLOBALS = ['marked', 'hljs', 'mermaid', 'katex', 'ovBridge', 'define', 'exports', 'module', 'require'];
+const LATE_GLOBALS = ['hljs', 'mermaid', 'katex', 'ovBridge', 'define', 'exports', 'module', 'require'];
 
 function addMemberNames(names, object) {
   for (let proto = object; proto; proto = Object.getPrototypeOf(proto)) {

@@ -2,8 +2,7 @@
 // the page cannot bound runs off the page's thread, where a budget can stop it.
 //
 // Protocol: the worker posts { ready: true } once its libraries have loaded, then its
-// answers to each job message, in order (the highlighter one per block it was given, the
-// converter one per part of the HTML).
+// answers to each job message, in order (the highlighter's: one per block it was given).
 
 /** Why a job got no answer. */
 export const NOT_LOADED = 'not-loaded';

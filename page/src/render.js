@@ -104,11 +104,11 @@ async function renderSteps(text, path, progress) {
     const firstScreenShown = await showFirstScreen(job, text, path);
     if (!stillShown()) return;
     timer.step('first-screen');
-    prepareMath(text);
-    // The parts come as the converter makes them: the first of a long text well before the rest.
     const parts = convertMarkdown(text);
     await parts.ready();
     if (!stillShown()) return;
+    // The typesetter loads while the parts go in, where they hold formulas.
+    prepareMath(parts.waiting);
     // With the start of the document already on screen, the code is highlighted while the
     // rest is inserted; otherwise the highlighter would compete with the first paint, and
     // starts after it.

@@ -2,18 +2,18 @@
 // or the first paint gains nothing; and only a first screen's worth of them.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { cmark } from '../lib/cmark.mjs';
 
 globalThis.document = { createElement: (tag) => ({ tag, src: null }) };
 const { fetchEarlyImages, showRelativeImages } = await import('../../page/src/images.js');
 const { EARLY_IMAGES, EARLY_IMAGES_SCAN_CHARS } = await import('../../page/src/budgets.js');
-const { marked } = await import('marked');
 
 const DOC = '/home/user/notes/doc.md';
 const fetched = (text, path = DOC) => fetchEarlyImages(text, path).map((img) => img.src);
 
 /** The addresses showRelativeImages gives the images of the converted text. */
 function shownAddresses(text) {
-  const images = [...marked.parse(text).matchAll(/<img src="([^"]*)"/g)].map(([, src]) => ({
+  const images = [...cmark(text).matchAll(/<img src="([^"]*)"/g)].map(([, src]) => ({
     src: null,
     getAttribute: () => src.replaceAll('&amp;', '&'),
   }));

@@ -1,10 +1,10 @@
-// Heading ids on converted Markdown, with the converter the page uses.
+// Heading ids on converted Markdown, with the parser the host uses.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { marked } from '../../node_modules/marked/lib/marked.esm.js';
+import { cmark } from '../lib/cmark.mjs';
 import { assignHeadingIds } from '../../page/src/headings.js';
 
-const convert = (markdown) => assignHeadingIds(marked.parse(markdown));
+const convert = (markdown) => assignHeadingIds(cmark(markdown));
 const openingTags = (html) => html.match(/<h[1-6][^>]*>/gi);
 
 test('headings are numbered in document order, also inside a block quote', () => {

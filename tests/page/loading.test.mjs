@@ -2,7 +2,7 @@
 // one: the load started last decides what is shown, however late an older one answers.
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { installConverterWorker } from '../lib/converter-worker.mjs';
+import { cmark } from '../lib/cmark.mjs';
 
 /** Host answers wait here, by command and path (or title), until the test settles them. */
 const pending = new Map();
@@ -33,7 +33,9 @@ const windowTitles = [];
 let titleAnswer = () => Promise.resolve();
 globalThis.window = {
   ovBridge: {
-    invoke: (name, args) => hostAnswer(`${name} ${args.path}`),
+    // The host's conversion answers at once (these texts are shallow and short: one part).
+    invoke: (name, args) =>
+      name === 'convert_markdown' ? Promise.resolve([{ html: cmark(args.text), depth: 1 }]) : hostAnswer(`${name} ${args.path}`),
     fileUrl: (path) => `asset://localhost/${encodeURIComponent(path)}`,
     window: {
       current: () => ({
@@ -74,7 +76,6 @@ globalThis.document = {
   addEventListener: () => {},
   dispatchEvent: (event) => renders.push(event.type),
 };
-installConverterWorker();
 
 const { state } = await import('../../page/src/state.js');
 const { loadFile, readDocument } = await import('../../page/src/loading.js');

@@ -1,9 +1,11 @@
 // The typesetter runs with options that keep a document's formulas from making links,
-// classes, data attributes or ids, and a formula it rejects keeps its source.
+// classes, data attributes or ids, and a formula it rejects keeps its source; it loads
+// ahead only for converted HTML that holds a formula element.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import katex from 'katex';
-import { typesetFormula, typesetOptions } from '../../page/src/math.js';
+import { holdsMath, typesetFormula, typesetOptions } from '../../page/src/math.js';
+import { cmark } from '../lib/cmark.mjs';
 
 /** The drawn part of the output: the MathML copy holds the source as an annotation. */
 const drawn = (html) => html.replace(/<annotation[\s\S]*?<\/annotation>/g, '');
@@ -64,4 +66,17 @@ test('each formula is typeset once, in its display mode', () => {
   const displayFormula = formula('y', 'math-display');
   for (const element of [inlineFormula, displayFormula, inlineFormula]) typesetFormula(fake, element);
   assert.deepEqual(calls, [['x', false], ['y', true]]);
+});
+
+test('only the converter\'s formula elements count as math, not text or code that reads like them', () => {
+  const cases = [
+    // [HTML of a part, holds math]
+    ['<p>Plocha <span class="math math-inline">\\pi r^2</span>.</p>\n', true],
+    ['<p>Součet <span class="math math-display">\\sum_i i</span></p>\n', true],
+    ['<div class="math math-display">a &lt; b</div>\n', true],
+    [cmark('Třída `class="math math-inline"` a text class="math x".\n'), false],
+    [cmark('```html\n<span class="math math-inline">x</span>\n```\n'), false],
+    [cmark('Stojí $5 a $6.\n'), false],
+  ];
+  for (const [html, expected] of cases) assert.equal(holdsMath(html), expected, html);
 });

@@ -38,8 +38,11 @@ TEST_F(Dispatcher, RunsEachCommandOrRejectsItsArguments) {
         {"read_md_file", {{"path", doc}}, true, "# Hi\n", ""},
         {"read_file_base64", {{"path", doc}}, true, "IyBIaQo=", ""},
         {"print_page", Json::object(), true, nullptr, ""},
-        // No conversion made ahead: the page converts itself.
-        {"take_launch_conversion", Json::object(), true, nullptr, ""},
+        {"convert_markdown", {{"text", 1}}, false, nullptr,
+         "invalid args `text` for command `convert_markdown`: invalid type: integer `1`, "
+         "expected a string"},
+        // A host without a converter says so instead of leaving the page waiting.
+        {"convert_markdown", {{"text", "# Hi"}}, false, nullptr, "Převaděč markdownu není k dispozici."},
         {"read_md_file", Json::object(), false, nullptr,
          "invalid args `path` for command `read_md_file`: command read_md_file missing "
          "required key path"},
@@ -111,16 +114,19 @@ TEST_F(Dispatcher, GetCliFileUsesTheContextArgumentsAndStoredPath) {
     EXPECT_EQ(log.answers[2].value(), nullptr);
 }
 
-TEST_F(Dispatcher, TakeLaunchConversionAnswersWhatTheHostMadeAhead) {
-    const Json made = {{"text", "# Hi\n"}, {"answers", Json::array({{{"part", "<h1>Hi</h1>\n"}}})}};
-    int taken = 0;
-    CommandContext converted{{}, opened, window, {}, {}, [&] { return taken++ == 0 ? made : Json(nullptr); }};
+TEST_F(Dispatcher, ConvertMarkdownRepliesWhenTheConverterHasConverted) {
+    std::vector<std::pair<std::string, Reply>> asked;
+    CommandContext converting{{}, opened, window, {}, {}, [&](std::string text, Reply reply) {
+                                  asked.emplace_back(std::move(text), std::move(reply));
+                              }};
     AnswerLog log;
-    dispatch_command("take_launch_conversion", Json::object(), converted, log.reply());
-    dispatch_command("take_launch_conversion", Json::object(), converted, log.reply());
-    ASSERT_EQ(log.answers.size(), 2u);
-    EXPECT_EQ(log.answers[0].value(), made);
-    EXPECT_EQ(log.answers[1].value(), nullptr);
+    ASSERT_TRUE(dispatch_command("convert_markdown", {{"text", "# Hi\n"}}, converting, log.reply()));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, "# Hi\n");
+    EXPECT_TRUE(log.answers.empty());
+    asked[0].second(Answer(Json::array()));
+    ASSERT_EQ(log.answers.size(), 1u);
+    EXPECT_EQ(log.answers[0].value(), Json::array());
 }
 
 TEST_F(Dispatcher, TellsWhichDocumentsTheMarkdownReaderRead) {

@@ -1,0 +1,23 @@
+#pragma once
+// Text put into HTML as text: the characters that could start or end markup escaped.
+#include <string>
+#include <string_view>
+
+namespace ov {
+
+inline std::string escape_html(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace ov
