@@ -10,6 +10,7 @@
 #include "host/markdown/emoji_shortcodes.hpp"
 #include "host/markdown/front_matter.hpp"
 #include "host/markdown/math.hpp"
+#include "host/markdown/steep_markup.hpp"
 #include "host/markdown/tag_depth.hpp"
 
 namespace ov {
@@ -141,6 +142,8 @@ std::vector<HtmlPart> convert_markdown(std::string_view text) {
         if (!front->html.empty()) units.push_back(std::move(front->html));
         text.remove_prefix(front->length);
     }
+    std::optional<std::string> defused = defuse_steep_markup(text);
+    if (defused) text = *defused;
     CmarkParser parser = gfm_parser();
     cmark_parser_feed(parser.get(), text.data(), text.size());
     CmarkNode document(cmark_parser_finish(parser.get()));

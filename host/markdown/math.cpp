@@ -1,5 +1,6 @@
 #include "host/markdown/math.hpp"
 
+#include <cctype>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -56,9 +57,10 @@ std::optional<FoundMath> code_form(const Reader<CharAt>& text) {
     return std::nullopt;
 }
 
-// The formula that starts with the "$" at 0.
+// The formula that starts with the "$" at 0. Inside a link's text ("[$http service](…)")
+// it ends before the "]": a formula never takes a link apart.
 template <typename CharAt>
-std::optional<FoundMath> formula(const Reader<CharAt>& text) {
+std::optional<FoundMath> formula(const Reader<CharAt>& text, bool in_brackets = false) {
     if (text[0] != '$') return std::nullopt;
     const bool display = text[1] == '$';
     const std::size_t open = display ? 2 : 1;
@@ -67,7 +69,7 @@ std::optional<FoundMath> formula(const Reader<CharAt>& text) {
     if (first == '\0' || first == '$' || (!display && is_space(first))) return std::nullopt;
     for (std::size_t i = open; i < open + kMaxInlineMath; i++) {
         const char c = text[i];
-        if (c == '\0' || c == '`') return std::nullopt;
+        if (c == '\0' || c == '`' || (in_brackets && c == ']')) return std::nullopt;
         if (c == '\\') {
             if (text[++i] == '\0') return std::nullopt;
         } else if (c == '$') {
@@ -96,14 +98,44 @@ struct DisplayFormula {
 
 void free_display_formula(cmark_mem*, void* data) { delete static_cast<DisplayFormula*>(data); }
 
-cmark_node* match_math(cmark_syntax_extension*, cmark_parser*, cmark_node*, unsigned char character,
+// An HTML tag's element name, lower-cased, and whether the tag closes the element.
+std::pair<std::string, bool> tag_name(std::string_view tag) {
+    const bool closing = tag.starts_with("</");
+    tag.remove_prefix(closing ? 2 : 1);
+    std::string name;
+    for (char c : tag) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) break;
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return {name, closing};
+}
+
+// Whether the text the parser reads now stands inside raw HTML's <code> or <pre>, which show
+// code as written, as a code span does: the nearest of those tags before it, among the last
+// few inlines, opens one.
+bool in_raw_code(cmark_node* parent) {
+    constexpr int kLookBack = 64;
+    int seen = 0;
+    for (cmark_node* node = cmark_node_last_child(parent); node != nullptr && seen < kLookBack;
+         node = cmark_node_previous(node), seen++) {
+        if (cmark_node_get_type(node) != CMARK_NODE_HTML_INLINE) continue;
+        const char* literal = cmark_node_get_literal(node);
+        auto [name, closing] = tag_name(literal ? literal : "");
+        if (name == "code" || name == "pre") return !closing;
+    }
+    return false;
+}
+
+cmark_node* match_math(cmark_syntax_extension*, cmark_parser*, cmark_node* parent, unsigned char character,
                        cmark_inline_parser* parser) {
-    if (character != '$') return nullptr;
+    if (character != '$' || in_raw_code(parent)) return nullptr;
     const int start = cmark_inline_parser_get_offset(parser);
     auto char_at = [parser, start](std::size_t i) {
         return static_cast<char>(cmark_inline_parser_peek_at(parser, start + static_cast<int>(i)));
     };
-    std::optional<FoundMath> found = formula(Reader(char_at));
+    const bool in_brackets =
+        cmark_inline_parser_in_bracket(parser, 0) != 0 || cmark_inline_parser_in_bracket(parser, 1) != 0;
+    std::optional<FoundMath> found = formula(Reader(char_at), in_brackets);
     if (!found) return nullptr;
     cmark_node* node = cmark_node_new(CMARK_NODE_HTML_INLINE);
     if (found->display) {

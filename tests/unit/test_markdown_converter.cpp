@@ -52,6 +52,10 @@ const Case kCases[] = {
     {"display block", "$$\nx < y\n$$\n", "<div class=\"math math-display\">x &lt; y</div>\n"},
     {"display in text", "so $$x$$ holds\n", "<p>so <span class=\"math math-display\">x</span> holds</p>\n"},
     {"math fence", "```math\na+b\n```\n", "<div class=\"math math-display\">a+b</div>\n"},
+    {"no math across a link's end", "the [$http service](https://a.org/$http) here\n",
+     "<p>the <a href=\"https://a.org/$http\">$http service</a> here</p>\n"},
+    {"no math in raw code", "<code>(${a}) and ${b}</code> $x$\n",
+     "<p><code>(${a}) and ${b}</code> <span class=\"math math-inline\">x</span></p>\n"},
     {"math in a list item", "- $$\n  y\n  $$\n", "<ul>\n<li>\n<div class=\"math math-display\">y</div>\n</li>\n</ul>\n"},
     // Emoji shortcodes.
     {"shortcodes", ":rocket: :+1: :white_check_mark: :nonsense:\n", "<p>🚀 👍 ✅ :nonsense:</p>\n"},
