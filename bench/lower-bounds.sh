@@ -3,9 +3,9 @@
 # all: two builds of the committed tree whose page needs no work of its own, measured in
 # one run of the peer harness (bench/peers.sh) with the tree as it is, the floor and okular.
 #   ov-md-viewer         the committed tree as it is
-#   ov-md-viewer-static  the page's HTML already holds small.md's content (converted by
-#                        node's marked, the image inlined); its style sheets and script still
-#                        load and run
+#   ov-md-viewer-static  the page's HTML already holds small.md's content (converted by the
+#                        host's converter, the image inlined); its style sheets and script
+#                        still load and run
 #   ov-md-viewer-bare    that content alone: no style sheet, no script, no conversion made
 #                        ahead, the window program started directly (no launcher); what the
 #                        host costs by itself
@@ -18,7 +18,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 main_checkout=$(dirname "$(cd "$repo" && realpath "$(git rev-parse --git-common-dir)")")
 harness=${OV_PEER_BENCH:-$main_checkout/../shared/bench}
-[ -d "$repo/node_modules/marked" ] || { echo "run npm ci first" >&2; exit 1; }
+[ -d "$repo/node_modules/mermaid" ] || { echo "run npm ci first" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ov-lower-bounds.XXXXXX")
 tree=$work/tree
@@ -34,7 +34,7 @@ launchers=()
 command -v ccache >/dev/null && launchers=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 build() {  # NAME: builds the tree as it now stands and keeps its two programs
   cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launchers[@]}" >/dev/null
-  cmake --build "$tree/build" -j"$(nproc)" --target ov-md-viewer ov-md-viewer-window >/dev/null
+  cmake --build "$tree/build" -j"$(nproc)" --target ov-md-viewer ov-md-viewer-window ov-convert-markdown >/dev/null
   mkdir -p "$work/$1"
   cp "$tree/build/ov-md-viewer" "$tree/build/ov-md-viewer-window" "$work/$1/"
 }
@@ -42,13 +42,13 @@ echo "# building the three builds in $tree"
 build viewer
 
 # The content as static HTML inside #content, the image as data.
-node --input-type=module - "$harness/docs/small.md" "$tree/page/index.html" <<'EOF'
+node --input-type=module - "$harness/docs/small.md" "$tree/page/index.html" "$tree/build/ov-convert-markdown" <<'EOF'
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { marked } from 'marked';
-const [doc, index] = process.argv.slice(2);
+const [doc, index, converter] = process.argv.slice(2);
 const image = fs.readFileSync(path.join(path.dirname(doc), 'marker.png')).toString('base64');
-const html = marked.parse(fs.readFileSync(doc, 'utf8')).replace('src="marker.png"', `src="data:image/png;base64,${image}"`);
+const html = execFileSync(converter, [doc], { encoding: 'utf8' }).replace('src="marker.png"', `src="data:image/png;base64,${image}"`);
 const page = fs.readFileSync(index, 'utf8');
 if (!page.includes('<div id="content"></div>')) throw new Error('no empty #content in the page');
 fs.writeFileSync(index, page.replace('<div id="content"></div>', `<div id="content">${html}</div>`));
@@ -56,8 +56,9 @@ EOF
 build static
 
 sed -i '/<link rel="stylesheet"/d; /<script src=/d' "$tree/page/index.html"
-sed -i 's/LaunchConversion::start(launch_argument_file(arguments))/nullptr/' "$tree/host/gtk/gtk.application.cpp"
-grep -q 'conversion = nullptr;' "$tree/host/gtk/gtk.application.cpp" || { echo "the conversion's start was not found" >&2; exit 1; }
+grep -q '^        convert_launch_document_ahead();$' "$tree/host/gtk/gtk.application.cpp" ||
+  { echo "the conversion made ahead was not found" >&2; exit 1; }
+sed -i '/^        convert_launch_document_ahead();$/d' "$tree/host/gtk/gtk.application.cpp"
 build bare
 
 OV_BINARY="$work/viewer/ov-md-viewer" OV_FLOOR=1 OV_PEER_ARGS="${1:--n 7 -N 1}" \

@@ -46,7 +46,8 @@ if [ -n "${OV_FLOOR:-}" ]; then
   gcc -O2 -o "$work/floor-bin" "$work/floor/floor.c" $(pkg-config --cflags --libs webkit2gtk-4.1)
   python3 "$work/gen_large.py" "$work/docs/large.md" >/dev/null
   for doc in small large; do
-    MARKED="$repo/node_modules/marked/lib/marked.esm.js" \
+    # The floor's own converter is marked; the diagram library brings a copy of it.
+    MARKED="$repo/node_modules/mermaid/node_modules/marked/lib/marked.esm.js" \
       node "$work/floor/render.mjs" "$work/docs/$doc.md" "$work/docs/$doc.html"
   done
   printf '#!/bin/sh\nexec %q "${1%%.md}.html"\n' "$work/floor-bin" >"$work/floor-run"
@@ -59,7 +60,9 @@ out=$repo/bench/out/peers/$(date +%Y%m%d-%H%M%S)
 mkdir -p "$out"
 echo "# load before: $(cut -d' ' -f1-3 /proc/loadavg)" | tee "$out/load.txt"
 # shellcheck disable=SC2086  # OV_PEER_ARGS is a list of options
-BENCH_COPIED=1 "$work/run_peers.sh" -o "$out" ${OV_PEER_ARGS:-} "${viewers[@]}" "${peers[@]}" >/dev/null
+# A peer that is one of our builds (OV_BASELINE=... bench/peers.sh ov-md-viewer-baseline) runs once.
+for peer in "${peers[@]}"; do [[ " ${viewers[*]} " == *" $peer "* ]] || viewers+=("$peer"); done
+BENCH_COPIED=1 "$work/run_peers.sh" -o "$out" ${OV_PEER_ARGS:-} "${viewers[@]}" >/dev/null
 echo "# load after: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/load.txt"
 cat "$out/summary.txt"
 python3 "$repo/bench/peer_ratios.py" "$out" "${peers[0]}" | tee "$out/ratios.txt"

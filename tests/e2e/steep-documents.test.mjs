@@ -1,11 +1,12 @@
 // Documents that cost the converter or the highlighter far more than their size: the
 // window keeps answering script calls while they are worked on, and ends showing the
-// document, or for what cannot finish in time the render error, with the rest intact.
+// whole document.
 
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, test } from 'node:test';
+import { pathologicalDocument } from '../lib/pathological-documents.mjs';
 import { temporaryFolder } from './lib/processes.mjs';
 import { newSession } from './lib/webdriver.mjs';
 
@@ -15,7 +16,7 @@ after(() => Promise.all(sessions.map((session) => session.close())));
 
 // Longest a script call may wait for the page while it works: the layout and painting of
 // what is shown (half a second for the big code block on a busy machine) count in it; the
-// conversions and highlighting measured here take minutes when they hold the page.
+// highlighting measured here takes minutes when it holds the page.
 const LONGEST_ANSWER_MS = 2000;
 
 /**
@@ -45,30 +46,44 @@ async function openAndPoll(name, text, timeout = 90000) {
   return { slowest, calls, shown };
 }
 
-test('a short document of unclosed links converts while the window answers', async () => {
-  const text = '[a]('.repeat(15 * 1024 / 4) + '\n\nThe end.\n';
-  const { slowest, calls, shown } = await openAndPoll('links.md', text);
+// Documents that make a Markdown parser work far more than their length, each followed
+// by a paragraph that must show after it.
+const AFTER = '\n\nThe end.\n';
+const pathological = (name, size) => pathologicalDocument(name, size) + AFTER;
+
+/** What every pathological document must end with: rendered whole, the text after it there. */
+function assertRenderedWhole({ slowest, calls, shown }) {
   assert.ok(slowest < LONGEST_ANSWER_MS, `a script call waited ${slowest} ms (${calls} calls)`);
-  if (shown.heading === 'Chyba při zpracování markdownu') {
-    assert.match(shown.text, /Dokument je příliš složitý: převod na HTML nedoběhl do \d+ s\./);
-  } else {
-    assert.ok(shown.text.startsWith('[a]([a]('), shown.text.slice(0, 40));
-    assert.ok(shown.text.includes('The end.'));
-  }
+  assert.notEqual(shown.heading, 'Chyba při zpracování markdownu', shown.text.slice(0, 200));
+  assert.ok(shown.text.trimEnd().endsWith('The end.'), shown.text.slice(-80));
+}
+
+test('a document of unclosed links converts while the window answers', async () => {
+  const result = await openAndPoll('links.md', pathological('links-unclosed-destination', 48 * 1024));
+  assertRenderedWhole(result);
+  // Nothing of it is a link: the text shows as written.
+  assert.ok(result.shown.text.startsWith('[a]([a]('), result.shown.text.slice(0, 40));
+  assert.equal(result.shown.text.split('[a](').length - 1, 48 * 1024 / 4);
 });
 
-test('a document the converter cannot finish in time ends with the render error while the window answers', async () => {
-  // Emphasis openers without a closer: marked's emphasis rule looks for the closer through
-  // the rest of the paragraph at each of them, the square of the length (16 KB take
-  // about 3 s in the page's engine, these 48 KB about half a minute).
-  const text = '*a '.repeat(16 * 1024) + '\n';
-  const start = Date.now();
-  const { slowest, calls, shown } = await openAndPoll('emphasis.md', text);
-  assert.ok(slowest < LONGEST_ANSWER_MS, `a script call waited ${slowest} ms (${calls} calls)`);
-  assert.equal(shown.heading, 'Chyba při zpracování markdownu');
-  assert.match(shown.text, /Dokument je příliš složitý: převod na HTML nedoběhl do 10 s\./);
-  // The budget of 10 s, and the viewer's start.
-  assert.ok(Date.now() - start < 40000, `the error took ${Date.now() - start} ms`);
+test('emphasis openers without a closer convert while the window answers', async () => {
+  // 48 KiB of "*a ": the square of their count where each opener looks for its closer
+  // through the rest of the paragraph.
+  const result = await openAndPoll('emphasis.md', pathological('emphasis-unclosed-48k'));
+  assertRenderedWhole(result);
+  assert.ok(result.shown.text.startsWith('*a *a *a'), result.shown.text.slice(0, 40));
+  assert.equal(result.shown.text.split('*a').length - 1, 16 * 1024);
+});
+
+test('unclosed math and runs of colons convert while the window answers', async () => {
+  const text = pathological('math-unclosed', 32 * 1024) + pathological('emoji-colons', 32 * 1024);
+  assertRenderedWhole(await openAndPoll('math-and-colons.md', text));
+});
+
+test('a front matter whose aliases expand without bound shows the text after it while the window answers', async () => {
+  const result = await openAndPoll('aliases.md', pathological('front-matter-alias-bomb', 4 * 1024));
+  assertRenderedWhole(result);
+  assert.ok(result.shown.text.includes('The text after it.'), result.shown.text.slice(0, 200));
 });
 
 test('a big code block without a language shows whole while the window answers', async () => {
