@@ -11,7 +11,7 @@ import { after, test } from 'node:test';
 import { temporaryFolder } from './lib/processes.mjs';
 import { newSession } from './lib/webdriver.mjs';
 import { noisePng } from '../lib/noise-png.mjs';
-import { PART_CHARS } from '../../page/src/parts.js';
+import { PART_CHARS } from '../../page/src/budgets.js';
 
 const folder = temporaryFolder();
 const sessions = [];

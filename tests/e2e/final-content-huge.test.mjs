@@ -1,17 +1,17 @@
-// The finished content of a document made of huge blocks is what the converter makes of the
+// The finished content of a document made of huge blocks is what GitHub's parser makes of the
 // whole text in one go: inserted a piece per frame, each block is still one code block, one
-// paragraph, one list, as the reader would see them from the plain pipeline; a table of more
+// paragraph, one list, as the parser's command makes them of the whole text; a table of more
 // than 1 000 rows shows as tables of 1 000 rows, each under its header (the engine's layout
 // of one table grows faster than its rows).
 
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync } from 'node:fs';
-import vm from 'node:vm';
+import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { viewerEnvironment } from './lib/environment.mjs';
 import { temporaryFolder } from './lib/processes.mjs';
 import { newSession } from './lib/webdriver.mjs';
+import { cmark } from '../lib/cmark.mjs';
 
 /**
  * One block of each kind far longer than the pieces a long document is inserted in: a fenced
@@ -29,13 +29,6 @@ function hugeBlocksText({ tableRows = Infinity } = {}) {
   const items = Array.from({ length: 30_000 }, (_, i) => `- item ${i}`).join('\n');
   const steps = Array.from({ length: 10_000 }, (_, i) => `${i + 1}. step ${i + 1}`).join('\n');
   return `Huge blocks.\n\n\`\`\`text\n${code}\n\`\`\`\n\n${paragraph}\n\n${tables.join('\n\n')}\n\n${items}\n\nBetween the lists.\n\n${steps}\n\nThe end.\n`;
-}
-
-/** The converter's HTML of the whole text in one go: the library as the page loads it. */
-function plainPipeline(text) {
-  const context = vm.createContext({});
-  vm.runInContext(readFileSync(new URL('../../node_modules/marked/marked.min.js', import.meta.url), 'utf8'), context);
-  return context.marked.parse(text);
 }
 
 /** The text as a document shown in a viewer of its own for the enclosing tests, once rendered. */
@@ -69,7 +62,7 @@ describe('a document of huge blocks, inserted in pieces', () => {
         code.removeAttribute('data-highlighted');
       }
       return { shown: content.innerHTML, plain: plain.innerHTML,
-               blocks: [...content.children].map((block) => block.localName).join(' ') };`, plainPipeline(hugeBlocksText({ tableRows: 1000 })));
+               blocks: [...content.children].map((block) => block.localName).join(' ') };`, cmark(hugeBlocksText({ tableRows: 1000 })));
     assert.equal(blocks, `p pre p ${'table '.repeat(8)}ul p ol p`);
     const at = [...shown].findIndex((c, i) => c !== plain[i]);
     assert.ok(shown === plain, `the shown markup differs from the plain pipeline's at ${at}: …${shown.slice(Math.max(0, at - 80), at + 80)}… for …${plain.slice(Math.max(0, at - 80), at + 80)}…`);
@@ -85,7 +78,7 @@ describe('a long document ending in a list of 12,000 items, hidden below the vie
   test('ends with nothing hidden, as the markup of the plain pipeline', async () => {
     const session = viewer();
     const shown = await session.execute(`return document.getElementById('content').innerHTML;`);
-    const plain = await session.execute(`const plain = document.createElement('div'); plain.innerHTML = arguments[0]; return plain.innerHTML;`, plainPipeline(text));
+    const plain = await session.execute(`const plain = document.createElement('div'); plain.innerHTML = arguments[0]; return plain.innerHTML;`, cmark(text));
     assert.ok(!shown.includes('display: none'), 'a block or an item is still hidden');
     assert.ok(shown === plain, 'the shown markup differs from the plain pipeline\'s');
   });

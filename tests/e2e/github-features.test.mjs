@@ -88,8 +88,8 @@ describe('a document written for GitHub', () => {
 
     assert.match(drawn.paragraph, /GitHub 🚀 s poznámkou/);
     assert.match(drawn.paragraph, /:neznamy_kod: zůstane a :tada: v kódu/);
-    assert.deepEqual(drawn.refs, [['1', '#footnote-první'], ['2', '#footnote-druhá']].map(([n, href]) => [n, encodeURI(href)]));
-    assert.deepEqual(drawn.notes, ['footnote-první', 'footnote-druhá'].map(encodeURIComponent));
+    assert.deepEqual(drawn.refs, [['1', '#fn-první'], ['2', '#fn-druhá']].map(([n, href]) => [n, encodeURI(href)]));
+    assert.deepEqual(drawn.notes, ['fn-první', 'fn-druhá'].map(encodeURIComponent));
   }
 
   /**
@@ -112,8 +112,8 @@ describe('a document written for GitHub', () => {
 
   test('a footnote reference and its back-link scroll below the toolbar, also when zoomed', async () => {
     // The first note: the long second one below it lets it scroll up to the toolbar.
-    const note = `li[id="${encodeURIComponent('footnote-první')}"]`;
-    const ref = `a[id="${encodeURIComponent('footnote-ref-první')}"]`;
+    const note = `li[id="${encodeURIComponent('fn-první')}"]`;
+    const ref = `a[id="${encodeURIComponent('fnref-první')}"]`;
     await session.execute(`document.querySelector('${ref}').click();`);
     await scrolledTo(note);
     await session.execute(`document.querySelector('${note} a[data-footnote-backref]').click();`);

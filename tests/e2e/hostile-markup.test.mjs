@@ -1,6 +1,7 @@
 // Markup in a document that tries to change how the page's own code behaves: elements whose
-// id or name would shadow members of the document, of a form or of the window. Every
-// document must still render whole, and the page's objects must stay its own.
+// id or name would shadow members of the document, of a form or of the window, and a style
+// sheet that would restyle the toolbar. Every document must still render whole, and the
+// page's objects and its toolbar's look must stay its own.
 
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
@@ -11,7 +12,8 @@ import { Key, newSession } from './lib/webdriver.mjs';
 
 /**
  * One row per vector: `markup` stands as an HTML block between two headings; `name` is the
- * id or name it tries to take. `searchHits`: matches of "zebra" when the markup adds some.
+ * id or name it tries to take, if any. `searchHits`: matches of "zebra" when the markup adds
+ * some. `shows`: text of the markup that must show as written.
  */
 const VECTORS = [
   { name: 'getElementById', markup: '<img name="getElementById">' },
@@ -33,6 +35,12 @@ const VECTORS = [
   { name: 'normalize', markup: '<form><input name="normalize">zebra inside a form</form>', searchHits: 2 },
   { name: 'toolbar', markup: '<div id="toolbar">A second toolbar</div>' },
   { name: 'toc-list', markup: '<ul id="toc-list"><li>A second contents list</li></ul>' },
+  // Text about a style element: GitHub's tag filter keeps "<style>" as text, so what follows
+  // up to "</style>" is no style sheet.
+  {
+    markup: 'Put CSS in a <style> element.\n\n#toolbar { display: none !important; } #toolbar * { color: red !important; }\n\nThe sheet would end at </style>',
+    shows: ['Put CSS in a <style> element.', '#toolbar { display: none !important; }', 'The sheet would end at </style>'],
+  },
 ];
 
 const documentFor = (markup) => `# Before\n\n${markup}\n\n## After\n\nThe text after the markup: zebra.\n`;
@@ -50,7 +58,14 @@ const SHELL_IDS = [
   'search-input', 'search-count', 'search-prev', 'search-next', 'search-close', 'content',
 ];
 
-/** What of the page a vector could have taken: each entry must be true. */
+/** How the toolbar and its controls look, as a text: what a style sheet of the document could change. */
+const TOOLBAR_LOOK = `[byId('toolbar'), ...byId('toolbar').querySelectorAll('*')].map((element) => {
+    const style = getComputedStyle(element);
+    return ['display', 'visibility', 'opacity', 'position', 'z-index', 'height', 'color', 'background-color',
+      'font-family', 'font-size', 'transform'].map((property) => style.getPropertyValue(property)).join(';');
+  }).join('\\n')`;
+
+/** What of the page a vector could have taken: each entry must be true. The toolbar's look before is arguments[1]. */
 const pageIntact = `${PAGE}
   const name = arguments[0];
   const content = byId('content');
@@ -70,21 +85,24 @@ const pageIntact = `${PAGE}
       // with a diagram; an element must not stand in for either.
       && (typeof hljs === 'undefined' || typeof hljs.highlightElement === 'function')
       && (typeof mermaid === 'undefined' || typeof mermaid.run === 'function'),
-    nameTakesNothing: !shownElement(document[name]) && !shownElement(window[name]),
+    nameTakesNothing: name === null || (!shownElement(document[name]) && !shownElement(window[name])),
+    toolbarLook: ${TOOLBAR_LOOK} === arguments[1],
     shellIdsUnique: ${JSON.stringify(SHELL_IDS)}.every((id) => root.querySelectorAll('#' + id).length === 1),
   };`;
 
 const everyTrue = (checks) => Object.fromEntries(Object.keys(checks).map((key) => [key, true]));
 
-describe('markup that would shadow the page\'s objects', () => {
+describe('markup that would shadow the page\'s objects or restyle it', () => {
   let session;
   let broken = false;
+  let toolbarLook;
   const file = path.join(temporaryFolder(), 'hostile.md');
 
   async function start() {
     writeFileSync(file, documentFor('Nothing hostile yet.'));
     session = await newSession([file]);
     await session.waitFor(`${PAGE} return renders() >= 1;`, { what: 'the first render' });
+    toolbarLook = await session.execute(`${PAGE} return ${TOOLBAR_LOOK};`);
   }
 
   /** Shows the document by reloading; a page that a row has broken starts afresh first. */
@@ -106,18 +124,20 @@ describe('markup that would shadow the page\'s objects', () => {
     await session?.close();
   });
 
-  for (const { name, markup, searchHits = 1 } of VECTORS) {
-    test(`${markup}: renders whole, the page's objects stay its own`, async () => {
+  for (const { name = null, markup, searchHits = 1, shows = [] } of VECTORS) {
+    test(`${markup.replaceAll('\n', '\\n')}: renders whole, the page's objects stay its own`, async () => {
       await show(documentFor(markup));
       const shown = await session.execute(`${PAGE}
+        const text = byId('content').innerText;
         return {
           contents: [...byId('toc-list').children].map((entry) => entry.textContent),
-          text: byId('content').innerText.includes('The text after the markup: zebra.'),
+          text: text.includes('The text after the markup: zebra.'),
+          missing: arguments[0].filter((written) => !text.includes(written)),
           message: byId('content').querySelector('.viewer-message') !== null,
-        };`);
-      assert.deepEqual(shown, { contents: ['Before', 'After'], text: true, message: false });
+        };`, shows);
+      assert.deepEqual(shown, { contents: ['Before', 'After'], text: true, missing: [], message: false });
 
-      const intact = await session.execute(pageIntact, name);
+      const intact = await session.execute(pageIntact, name, toolbarLook);
       assert.deepEqual(intact, everyTrue(intact));
 
       // The search walks, marks and restores the shown text.
