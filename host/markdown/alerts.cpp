@@ -73,14 +73,19 @@ std::optional<AlertKind> take_alert_marker(cmark_node* quote) {
     return style->kind;
 }
 
-std::string alert_start(AlertKind kind) {
-    for (const AlertStyle& style : kStyles) {
-        if (style.kind != kind) continue;
-        std::string name(style.name);
-        return "<div class=\"markdown-alert markdown-alert-" + name + "\">\n<p class=\"markdown-alert-title\">" +
-               std::string(style.icon) + std::string(style.title) + "</p>\n";
-    }
-    return "<div class=\"markdown-alert\">\n";
+const std::string& alert_start(AlertKind kind) {
+    // Made once: a document may hold thousands of alerts.
+    static const std::array<std::string, kStyles.size()> starts = [] {
+        std::array<std::string, kStyles.size()> made;
+        for (std::size_t i = 0; i < kStyles.size(); i++) {
+            const AlertStyle& style = kStyles[i];
+            made[i] = "<div class=\"markdown-alert markdown-alert-" + std::string(style.name) +
+                      "\">\n<p class=\"markdown-alert-title\">" + std::string(style.icon) + std::string(style.title) +
+                      "</p>\n";
+        }
+        return made;
+    }();
+    return starts[static_cast<std::size_t>(kind)];
 }
 
 }  // namespace ov

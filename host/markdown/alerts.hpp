@@ -20,7 +20,7 @@ std::optional<AlertKind> take_alert_marker(cmark_node* quote);
 
 // The box's start (its title, in the interface's language, with the kind's icon) and end;
 // the quote's blocks go between them.
-std::string alert_start(AlertKind kind);
+const std::string& alert_start(AlertKind kind);
 inline constexpr std::string_view kAlertEnd = "</div>\n";
 
 }  // namespace ov

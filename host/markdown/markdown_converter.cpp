@@ -148,8 +148,11 @@ std::vector<HtmlPart> convert_markdown(std::string_view text) {
     cmark_parser_feed(parser.get(), text.data(), text.size());
     CmarkNode document(cmark_parser_finish(parser.get()));
     cmark_consolidate_text_nodes(document.get());
-    replace_shortcodes_in(document.get());
-    make_math_blocks(document.get());
+    // Each pass walks the whole tree: only a text that can hold what it looks for pays it.
+    if (text.find(':') != std::string_view::npos) replace_shortcodes_in(document.get());
+    if (text.find("$$") != std::string_view::npos || text.find("math") != std::string_view::npos) {
+        make_math_blocks(document.get());
+    }
     std::vector<std::string> blocks = block_html(document.get(), Renderer(parser.get()), !whole);
     units.insert(units.end(), std::make_move_iterator(blocks.begin()), std::make_move_iterator(blocks.end()));
     return group_into_parts(std::move(units), whole);
