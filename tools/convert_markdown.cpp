@@ -7,11 +7,13 @@
 //                                                FILE <tab> best wall time in ms <tab> bytes
 //
 // An unreadable file or a bad argument: a message on stderr and exit status 1 (2 for usage).
+#include "host/commands/commands.hpp"
 #include "host/markdown/markdown_converter.hpp"
 
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,16 +27,14 @@ void usage() {
     std::cerr << "usage: ov-convert-markdown [--time] [--repeat N] FILE...\n";
 }
 
-bool read_file(const std::string& path, std::string& out) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    out.clear();
-    char buffer[1 << 16];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, count);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
+// The document's text as the viewer reads it, or nullopt after saying why on stderr.
+std::optional<std::string> read_text(const std::string& path) {
+    ov::Answer text = ov::read_md_file(path);
+    if (!text.ok()) {
+        std::cerr << "ov-convert-markdown: " << text.error().text << '\n';
+        return std::nullopt;
+    }
+    return text.value().get<std::string>();
 }
 
 // The fastest of `repeat` conversions, in milliseconds.
@@ -95,26 +95,22 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (!time && files.size() == 1) {
-        std::string text;
-        if (!read_file(files.front(), text)) {
-            std::cerr << "ov-convert-markdown: cannot read " << files.front() << '\n';
-            return 1;
-        }
-        for (const ov::HtmlPart& part : ov::convert_markdown(text)) std::cout << part.html;
+        std::optional<std::string> text = read_text(files.front());
+        if (!text) return 1;
+        for (const ov::HtmlPart& part : ov::convert_markdown(*text)) std::cout << part.html;
         std::cout.flush();
         return std::cout ? 0 : 1;
     }
 
     for (const std::string& file : files) {
-        std::string text;
-        if (!read_file(file, text)) {
-            std::cerr << "ov-convert-markdown: cannot read " << file << '\n';
+        std::optional<std::string> text = read_text(file);
+        if (!text) {
             status = 1;
             continue;
         }
         char ms[32];
-        std::snprintf(ms, sizeof ms, "%.3f", best_time_ms(text, repeat));
-        std::cout << file << '\t' << ms << '\t' << text.size() << '\n';
+        std::snprintf(ms, sizeof ms, "%.3f", best_time_ms(*text, repeat));
+        std::cout << file << '\t' << ms << '\t' << text->size() << '\n';
     }
     return status;
 }

@@ -41,7 +41,7 @@ export function listedPackages() {
     .map((line) => line.replace(/#.*/, '').trim()).filter(Boolean);
 }
 
-const packageFolder = (spec) => path.join(cacheFolder, spec.replaceAll('/', '+'));
+const packageFolder = (entry) => path.join(cacheFolder, entry.replaceAll('/', '+'));
 
 // What is taken from a package: its README and the Markdown under docs/ (or doc/).
 const wanted = (relative) => /^readme\.(md|markdown)$/i.test(relative) || /^docs?\/.*\.md$/i.test(relative);
@@ -56,14 +56,14 @@ function markdownFiles(folder, relative = '', found = []) {
 }
 
 /** `npm pack` of every listed package not in the cache yet; keeps its README and docs. */
-function fetchPackages(specs) {
+function fetchPackages(entries) {
   mkdirSync(cacheFolder, { recursive: true });
-  for (const spec of specs) {
-    const folder = packageFolder(spec);
+  for (const entry of entries) {
+    const folder = packageFolder(entry);
     if (existsSync(path.join(folder, '.complete'))) continue;
     const work = mkdtempSync(path.join(tmpdir(), 'ov-corpus-'));
     try {
-      const pack = spawnSync('npm', ['pack', spec, '--json', '--ignore-scripts', '--pack-destination', work],
+      const pack = spawnSync('npm', ['pack', entry, '--json', '--ignore-scripts', '--pack-destination', work],
         { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
       if (pack.status !== 0) throw new Error(pack.stderr.trim().split('\n').pop());
       const [{ filename }] = JSON.parse(pack.stdout);
@@ -81,9 +81,9 @@ function fetchPackages(specs) {
       }
       mkdirSync(folder, { recursive: true });
       writeFileSync(path.join(folder, '.complete'), `${files.length} documents\n`);
-      console.error(`${spec}: ${files.length} documents`);
+      console.error(`${entry}: ${files.length} documents`);
     } catch (error) {
-      console.error(`${spec}: not fetched (${error.message})`);
+      console.error(`${entry}: not fetched (${error.message})`);
     } finally {
       rmSync(work, { recursive: true, force: true });
     }
@@ -99,11 +99,11 @@ export function corpus() {
       documents.push({ name: `node_modules/${file}`, file: path.join(modules, file) });
     }
   }
-  for (const spec of listedPackages()) {
-    const folder = packageFolder(spec);
+  for (const entry of listedPackages()) {
+    const folder = packageFolder(entry);
     if (!existsSync(path.join(folder, '.complete'))) continue;
     for (const file of markdownFiles(folder)) {
-      documents.push({ name: `npm/${spec}/${file}`, file: path.join(folder, file) });
+      documents.push({ name: `npm/${entry}/${file}`, file: path.join(folder, file) });
     }
   }
   return documents.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));

@@ -3,7 +3,9 @@
 #include "host/markdown/markdown_converter.hpp"
 
 namespace ov {
+namespace {
 
+// The parts of `text` as the page receives them: [{html, depth}, ...].
 Json converted_parts(std::string_view text) {
     Json parts = Json::array();
     for (HtmlPart& part : convert_markdown(text)) {
@@ -11,6 +13,8 @@ Json converted_parts(std::string_view text) {
     }
     return parts;
 }
+
+}  // namespace
 
 ConversionService::ConversionService(PostToMain post_to_main)
     : post_to_main_(std::move(post_to_main)), worker_([this] { work(); }) {}
@@ -28,14 +32,14 @@ ConversionService::~ConversionService() {
 void ConversionService::add(std::function<void()> run) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(Job{std::move(run)});
+        jobs_.push_back(std::move(run));
     }
     wake_.notify_one();
 }
 
 void ConversionService::work() {
     for (;;) {
-        Job job;
+        std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -43,7 +47,7 @@ void ConversionService::work() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        job.run();
+        job();
     }
 }
 

@@ -36,16 +36,13 @@ class ConversionService {
     void convert(std::string text, Reply reply);
 
   private:
-    struct Job {
-        std::function<void()> run;
-    };
     void add(std::function<void()> run);
     void work();
 
     PostToMain post_to_main_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Job> jobs_;
+    std::deque<std::function<void()>> jobs_;
     bool stopping_ = false;
     // Touched on the worker thread only: the launch document's text and its answer.
     struct Made {
@@ -56,8 +53,5 @@ class ConversionService {
     std::optional<Made> ahead_;
     std::thread worker_;  // last: started once everything it uses is
 };
-
-// The parts of `text` as the page receives them: [{html, depth}, ...].
-Json converted_parts(std::string_view text);
 
 }  // namespace ov

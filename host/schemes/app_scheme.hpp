@@ -8,7 +8,7 @@
 
 namespace ov {
 
-// url_path is the request URL's path, still percent-encoded ("/lib/marked.min.js").
+// url_path is the request URL's path, still percent-encoded ("/lib/katex/katex.min.js").
 // Unknown paths fall back to path.html, path/index.html and finally the page document.
 // An answer served as text/html carries the page's content security policy.
 // With no asset at all, or one that does not decompress: 404, text/plain "not found".

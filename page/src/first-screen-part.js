@@ -1,6 +1,6 @@
 // Which start of a long document is shown first, while the whole converts (first-screen.js).
-// The host's conversion of the launch document, made ahead, answers the page only for the
-// very text it asks for: the host cuts the start by this same rule.
+// The host converts that start when asked, in a few milliseconds; the launch document's
+// whole text it converts ahead, while the page starts.
 
 import { FIRST_SCREEN_CHARS, LONGEST_FIRST_SCREEN_CHARS, LONG_DOCUMENT_CHARS } from './budgets.js';
 
