@@ -8,6 +8,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libglib2.0-dev
   nlohmann-json3-dev libbrotli-dev
   libcmark-gfm-dev libcmark-gfm-extensions-dev cmark-gfm libyaml-cpp-dev
+  libqpdf-dev libpoppler-cpp-dev qpdf
   googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   nodejs npm

@@ -42,7 +42,8 @@ Answer read_file_base64(const std::string& path);
 Answer print_page(ShellWindow& window);
 
 // Writes the PDF of the page to `path` and replies when it is written (or failed).
-void export_pdf(ShellWindow& window, const std::string& path, Reply reply);
+void export_pdf(ShellWindow& window, const std::string& path, std::optional<pdf::Navigation> navigation,
+                Reply reply);
 
 // Where a link of the document at `from` with the address `href` leads
 // (host/navigation/local_target.hpp): a Markdown document for the page to show, a notice for

@@ -48,7 +48,8 @@ bool dispatch_command(std::string_view name, const Json& args, const CommandCont
         reply(print_page(context.window));
     } else if (name == "export_pdf") {
         if (auto path = path_argument(name, args, reply)) {
-            export_pdf(context.window, *path, std::move(reply));
+            ArgumentReader reader(name, args);
+            export_pdf(context.window, *path, pdf::navigation_from_json(reader.value("navigation")), std::move(reply));
         }
     } else {
         return false;

@@ -12,6 +12,7 @@
 
 #include "host/core/json.hpp"
 #include "host/core/result.hpp"
+#include "host/pdf/navigation.hpp"
 
 namespace ov {
 
@@ -37,8 +38,10 @@ class ShellWindow {
     virtual Status print_page() = 0;
 
     // Writes the PDF of the webview's current content to `path` (A4) and calls `done` once
-    // the file is complete, or with the error.
-    virtual void export_pdf(const std::string& path, std::function<void(Status)> done) = 0;
+    // the file is complete, or with the error. With `navigation` the PDF gets an outline,
+    // links and a title; should that fail, the plain PDF is written all the same.
+    virtual void export_pdf(const std::string& path, std::optional<pdf::Navigation> navigation,
+                            std::function<void(Status)> done) = 0;
 };
 
 struct FileFilter {

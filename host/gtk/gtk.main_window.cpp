@@ -311,12 +311,13 @@ Status MainWindow::print_page() {
     return printer_.start_print_dialog(view_, window_);
 }
 
-void MainWindow::export_pdf(const std::string& path, std::function<void(Status)> done) {
+void MainWindow::export_pdf(const std::string& path, std::optional<pdf::Navigation> navigation,
+                            std::function<void(Status)> done) {
     if (!view_) {
         done(Error{ErrorKind::io, "the window is closing and cannot export"});
         return;
     }
-    printer_.export_pdf(view_, path, std::move(done));
+    printer_.export_pdf(view_, path, std::move(navigation), std::move(done));
 }
 
 }  // namespace ov::gtk

@@ -52,7 +52,8 @@ class MainWindow final : public ShellWindow {
     void set_theme(const std::optional<std::string>& theme) override;
     void close() override;
     Status print_page() override;
-    void export_pdf(const std::string& path, std::function<void(Status)> done) override;
+    void export_pdf(const std::string& path, std::optional<pdf::Navigation> navigation,
+                    std::function<void(Status)> done) override;
 
   private:
     // Loads the page; the only main-frame load the navigation policy lets through.

@@ -7,6 +7,8 @@
 #include <cerrno>
 
 #include "host/core/os_error.hpp"
+#include "host/gtk/gtk.main_thread.hpp"
+#include "host/pdf/pdf_finishing.hpp"
 
 namespace ov::gtk {
 namespace {
@@ -33,11 +35,14 @@ TempFile make_temp_file(const std::string& path) {
 
 }  // namespace
 
-PdfExport::PdfExport(std::string path, std::string temp_path, Done done)
-    : path_(std::move(path)), temp_path_(std::move(temp_path)), done_(std::move(done)) {}
+PdfExport::PdfExport(std::string path, std::string temp_path, std::optional<pdf::Navigation> navigation,
+                     Done done)
+    : path_(std::move(path)), temp_path_(std::move(temp_path)), done_(std::move(done)),
+      navigation_(std::move(navigation)) {}
 
 std::unique_ptr<PdfExport> PdfExport::start(WebKitWebView* view, GtkPageSetup* page_setup,
-                                            const std::string& path, Done done) {
+                                            const std::string& path,
+                                            std::optional<pdf::Navigation> navigation, Done done) {
     // Print into a temporary file beside the target and rename it when the job has
     // finished, so a failed export never leaves a half-written PDF at `path`.
     TempFile temp = make_temp_file(path);
@@ -46,7 +51,8 @@ std::unique_ptr<PdfExport> PdfExport::start(WebKitWebView* view, GtkPageSetup* p
         return nullptr;
     }
     // From here on the job owns the temporary file and answers `done`, whatever happens.
-    std::unique_ptr<PdfExport> job(new PdfExport(path, std::move(temp.path), std::move(done)));
+    std::unique_ptr<PdfExport> job(
+        new PdfExport(path, std::move(temp.path), std::move(navigation), std::move(done)));
 
     GErrorPtr error;
     const GCharPtr uri(g_filename_to_uri(job->temp_path_.c_str(), nullptr, out(error)));
@@ -93,25 +99,68 @@ void PdfExport::on_finished() {
         end(export_error(path_ + ": " + failure_));
     } else if (g_stat(temp_path_.c_str(), &info) != 0 || info.st_size == 0) {
         end(export_error(path_ + ": the PDF was not written"));
-    } else if (g_rename(temp_path_.c_str(), path_.c_str()) != 0) {
-        end(os_error(path_, errno));
-    } else {
-        end({});
+    } else if (!navigation_ || !start_finishing()) {
+        settle(temp_path_);
     }
+}
+
+bool PdfExport::start_finishing() {
+    TempFile finished = make_temp_file(path_);
+    if (finished.path.empty()) {
+        g_printerr("ov-md-viewer: the PDF was written without its outline and links: %s\n",
+                   finished.error.text.c_str());
+        return false;
+    }
+    finished_path_ = std::move(finished.path);
+    finisher_ = std::jthread([source = temp_path_, target = finished_path_, navigation = std::move(*navigation_),
+                              self = std::weak_ptr<PdfExport*>(self_)] {
+        Status result = pdf::finish_pdf(source, target, navigation);
+        post_to_main_thread([self, result = std::move(result)]() mutable {
+            if (const std::shared_ptr<PdfExport*> job = self.lock()) (*job)->on_finishing_done(std::move(result));
+        });
+    });
+    navigation_.reset();
+    return true;
+}
+
+void PdfExport::on_finishing_done(Status finished) {
+    if (!done_) return;
+    if (finished.ok()) {
+        settle(finished_path_);
+        return;
+    }
+    g_printerr("ov-md-viewer: the PDF was written without its outline and links: %s\n",
+               finished.error().text.c_str());
+    settle(temp_path_);
+}
+
+void PdfExport::settle(const std::string& from) {
+    if (g_rename(from.c_str(), path_.c_str()) != 0) {
+        end(os_error(path_, errno));
+        return;
+    }
+    // In place now: not a temporary file to remove.
+    (from == temp_path_ ? temp_path_ : finished_path_).clear();
+    end({});
 }
 
 void PdfExport::end(Status result) {
     if (!done_) return;
     if (operation_) g_signal_handlers_disconnect_by_data(operation_.get(), this);
     if (view_) g_signal_handlers_disconnect_by_data(view_.get(), this);
-    // Renamed into place on success; otherwise whatever was printed goes.
-    if (!result.ok()) g_unlink(temp_path_.c_str());
+    // The finisher may still be writing its copy: it must be done before the copy goes.
+    if (finisher_.joinable()) finisher_.join();
+    // What was renamed into place stays; every other file the job made goes.
+    for (const std::string* temporary : {&temp_path_, &finished_path_}) {
+        if (!temporary->empty()) g_unlink(temporary->c_str());
+    }
     const Done done = std::move(done_);
     done_ = nullptr;
     done(std::move(result));
 }
 
 PdfExport::~PdfExport() {
+    self_.reset();
     try {
         end(export_error(path_ + ": the export was stopped before the PDF was written"));
     } catch (...) {

@@ -6,14 +6,18 @@
 namespace ov::gtk {
 namespace {
 
-// Page size and margins come from the page's print rules, so the job itself has none.
-GObjectPtr<GtkPageSetup> zero_margin_a4() {
+// The paper the print style is made for: A4 with 18 mm on every side. The engine ignores
+// the page box rule, so the job's own page set-up is what puts the margins on paper; the
+// page's pagination (where headings and blocks break) is reckoned for this same box.
+constexpr double kPaperMarginMm = 18.0;
+
+GObjectPtr<GtkPageSetup> a4_with_margins() {
     GObjectPtr<GtkPageSetup> setup = adopt(gtk_page_setup_new());
     const GtkPaperSizePtr a4(gtk_paper_size_new(GTK_PAPER_NAME_A4));
     gtk_page_setup_set_paper_size(setup.get(), a4.get());
     for (auto set : {gtk_page_setup_set_top_margin, gtk_page_setup_set_bottom_margin,
                      gtk_page_setup_set_left_margin, gtk_page_setup_set_right_margin}) {
-        set(setup.get(), 0.0, GTK_UNIT_MM);
+        set(setup.get(), kPaperMarginMm, GTK_UNIT_MM);
     }
     return setup;
 }
@@ -101,7 +105,7 @@ class Printer::DialogJob {
     Stage stage_ = Stage::dialog;
 };
 
-Printer::Printer() : settings_(adopt(gtk_print_settings_new())), page_setup_(zero_margin_a4()) {}
+Printer::Printer() : settings_(adopt(gtk_print_settings_new())), page_setup_(a4_with_margins()) {}
 
 Printer::~Printer() = default;
 
@@ -117,13 +121,13 @@ Status Printer::start_print_dialog(WebKitWebView* view, GtkWindow* parent) {
     return {};
 }
 
-void Printer::export_pdf(WebKitWebView* view, const std::string& path,
+void Printer::export_pdf(WebKitWebView* view, const std::string& path, std::optional<pdf::Navigation> navigation,
                          std::function<void(Status)> done) {
     if (Status free = busy(); !free.ok()) {
         done(std::move(free));
         return;
     }
-    export_ = PdfExport::start(view, page_setup_.get(), path, std::move(done));
+    export_ = PdfExport::start(view, page_setup_.get(), path, std::move(navigation), std::move(done));
 }
 
 }  // namespace ov::gtk

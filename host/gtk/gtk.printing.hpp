@@ -26,9 +26,11 @@ class Printer {
     // while the dialog or a job is already running.
     Status start_print_dialog(WebKitWebView* view, GtkWindow* parent);
 
-    // Writes the PDF of `view` to `path` on A4 without any dialog; `done` gets nothing on
-    // success or the error text. The file appears only once it is complete.
-    void export_pdf(WebKitWebView* view, const std::string& path, std::function<void(Status)> done);
+    // Writes the PDF of `view` to `path` on A4 without any dialog, finished with `navigation`
+    // where given; `done` gets nothing on success or the error text. The file appears only
+    // once it is complete.
+    void export_pdf(WebKitWebView* view, const std::string& path, std::optional<pdf::Navigation> navigation,
+                    std::function<void(Status)> done);
 
   private:
     class DialogJob;

@@ -35,9 +35,10 @@ Status WindowProxy::print_page() {
     return window ? window->print_page() : no_window();
 }
 
-void WindowProxy::export_pdf(const std::string& path, std::function<void(Status)> done) {
+void WindowProxy::export_pdf(const std::string& path, std::optional<pdf::Navigation> navigation,
+                             std::function<void(Status)> done) {
     if (MainWindow* window = window_()) {
-        window->export_pdf(path, std::move(done));
+        window->export_pdf(path, std::move(navigation), std::move(done));
     } else {
         done(no_window());
     }

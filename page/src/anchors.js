@@ -53,9 +53,12 @@ export function slugIndex(slugs, fragment) {
   return exact >= 0 ? exact : slugs.indexOf(fragment.toLowerCase());
 }
 
+function nativeTarget(fragment) {
+  return byId(fragment) ?? [...pageBody.querySelectorAll('a[name]')].find((anchor) => anchor.getAttribute('name') === fragment);
+}
+
 function hasNativeTarget(fragment) {
-  if (byId(fragment)) return true;
-  return [...pageBody.querySelectorAll('a[name]')].some((anchor) => anchor.getAttribute('name') === fragment);
+  return Boolean(nativeTarget(fragment));
 }
 
 /** The heading the fragment names by its slug, or null. */
@@ -97,6 +100,12 @@ function followHash() {
   forgetFragment();
 }
 
+/** The element a fragment names: the one with that id or anchor name, else the heading whose slug it is. */
+export function fragmentTarget(fragment) {
+  if (fragment === null) return null;
+  return nativeTarget(fragment) ?? headingBySlug(fragment);
+}
+
 /**
  * Scrolls to the place a fragment of another document's link names, once that document
  * is shown: the element with the id or the anchor of that name, else the heading whose
@@ -105,9 +114,7 @@ function followHash() {
 export function scrollToFragment(fragment) {
   if (hasNativeTarget(fragment)) {
     layOutWholeContent();
-    const target =
-      byId(fragment) ??
-      [...pageBody.querySelectorAll('a[name]')].find((anchor) => anchor.getAttribute('name') === fragment);
+    const target = nativeTarget(fragment);
     target?.scrollIntoView();
     return Boolean(target);
   }

@@ -56,6 +56,9 @@ export function requestDiagramLibrary() {
   frame.head.append(script);
 }
 
+// Each diagram's source, which its drawing replaces in the element: paper draws it again.
+const diagramSources = new WeakMap();
+
 /** Replaces each mermaid code block by a div holding the diagram's source text. */
 export function convertDiagramBlocks(container) {
   const blocks = container.querySelectorAll('pre > code.language-mermaid');
@@ -66,6 +69,7 @@ export function convertDiagramBlocks(container) {
     diagram.className = 'mermaid';
     // textContent gives back "-->" where the converter wrote "--&gt;".
     diagram.textContent = code.textContent;
+    diagramSources.set(diagram, code.textContent);
     code.parentElement.replaceWith(diagram);
   }
 }
@@ -105,14 +109,13 @@ function placesOf(diagrams) {
  * source, the same inherited text style, width and zoom. Answers the copy, holding what
  * the library left in it (the drawing, or after an error what it had drawn), and the error.
  */
-async function drawInFrame(mermaid, diagram, place, zoom) {
+async function drawInFrame(mermaid, source, place, zoom) {
   const frame = frameDocument();
   const copy = frame.createElement('div');
   copy.className = 'mermaid';
   for (const [name, value] of place) copy.style.setProperty(name, value);
   copy.style.zoom = zoom;
-  // The source is the diagram's text: search marks inside it are not the library's markup.
-  copy.textContent = textContent(diagram);
+  copy.textContent = source;
   frame.body.append(copy);
   // The library shows tooltips in the first element of its class in the body of its page,
   // made on first need: that one serves every diagram, and waits in the page's own body.
@@ -171,7 +174,8 @@ async function drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDraw
   const pace = pacer({ shortestMs: SHORTEST_DIAGRAM_BATCH_MS, perPause: DIAGRAM_BATCH_PER_PAUSE });
   for (const [i, diagram] of diagrams.entries()) {
     const start = performance.now();
-    const { copy, error } = await drawInFrame(mermaid, diagram, places[i], zoom);
+    // The source is the diagram's text: search marks inside it are not the library's markup.
+    const { copy, error } = await drawInFrame(mermaid, textContent(diagram), places[i], zoom);
     // One User Timing measure per diagram drawn and per batch taken in, for benchmarks.
     performance.measure('ov-render:diagram', { start, end: performance.now() });
     if (!stillShown()) return;
@@ -193,4 +197,39 @@ async function drawInBatches(mermaid, diagrams, places, zoom, lastInView, onDraw
     performance.measure('ov-render:diagram-batch', { start: pause, end: performance.now() });
   }
   if (firstError) console.error('Mermaid render error:', firstError);
+}
+
+// A diagram's own front matter must stay first; the theme directive goes after it.
+const FRONT_MATTER = /^\s*---\r?\n[\s\S]*?\r?\n---[^\S\r\n]*(?:\r?\n|$)/;
+const LIGHT_DIRECTIVE = '%%{init: {"theme": "default"}}%%\n';
+
+/** The source with the light theme asked for; the source's own init directives come later and win. */
+export function lightSource(source) {
+  const head = FRONT_MATTER.exec(source)?.[0] ?? '';
+  return head + LIGHT_DIRECTIVE + source.slice(head.length);
+}
+
+/**
+ * Paper is light: under a dark screen each drawn diagram gets a light drawing beside its
+ * own, which only printing shows (styles.css). The theme travels in the source, so a
+ * drawing for the screen that runs meanwhile keeps its own. A diagram whose light drawing
+ * fails goes on paper as the screen shows it.
+ */
+export async function drawPaperDiagrams(container) {
+  if (!state.darkMode) return;
+  const diagrams = [...container.querySelectorAll('.mermaid[data-processed]')].filter(
+    (diagram) => diagramSources.has(diagram) && !diagram.querySelector(':scope > .paper-drawing'),
+  );
+  // Drawn diagrams mean the library is there.
+  const mermaid = diagrams.length > 0 ? frameWindow().mermaid : null;
+  if (!mermaid) return;
+  const places = placesOf(diagrams);
+  for (const [i, diagram] of diagrams.entries()) {
+    const { copy, error } = await drawInFrame(mermaid, lightSource(diagramSources.get(diagram)), places[i], '1');
+    if (error || !diagram.isConnected) continue;
+    const paper = createElement('div');
+    paper.className = 'paper-drawing';
+    paper.append(...copy.childNodes);
+    diagram.append(paper);
+  }
 }

@@ -20,7 +20,8 @@ class QuietWindow : public ov::ShellWindow {
     void set_theme(const std::optional<std::string>&) override {}
     void close() override {}
     ov::Status print_page() override { return {}; }
-    void export_pdf(const std::string&, std::function<void(ov::Status)> done) override {
+    void export_pdf(const std::string&, std::optional<ov::pdf::Navigation>,
+                    std::function<void(ov::Status)> done) override {
         done({});
     }
 };

@@ -43,7 +43,10 @@ globalThis.window = {
 };
 
 const bodyClasses = new Set();
+// The shown document: a content without blocks.
+const content = { style: { zoom: '' }, children: [], querySelectorAll: () => [], querySelector: () => null };
 globalThis.document = {
+  getElementById: (id) => (id === 'content' ? content : null),
   body: {
     classList: {
       add: (name) => bodyClasses.add(name),
@@ -170,7 +173,7 @@ test('export: cancelling the save dialog changes nothing', async () => {
   assert.equal(bodyClasses.size, 0);
 });
 
-test('export: the chrome stays hidden until the closing message is dismissed', async () => {
+test('export: the chrome is hidden while the PDF is written and back before the closing message', async () => {
   const cases = [
     {
       name: 'success',
@@ -202,10 +205,11 @@ test('export: the chrome stays hidden until the closing message is dismissed', a
     host.commands.export_pdf = testCase.exportPdf;
     await exportPdf();
     const exportCall = calls.find(([name]) => name === 'export_pdf');
-    assert.deepEqual(exportCall, ['export_pdf', { path: '/out/x.pdf' }, ['exporting-pdf']], testCase.name);
+    const navigation = { title: 'notes.md', marks: [] };
+    assert.deepEqual(exportCall, ['export_pdf', { path: '/out/x.pdf', navigation }, ['exporting-pdf']], testCase.name);
     const messages = calls.filter(([name]) => name === 'dialog.message');
     assert.deepEqual(messages.map(([, options]) => options), testCase.messages, testCase.name);
-    for (const [, , classes] of messages) assert.deepEqual(classes, ['exporting-pdf'], testCase.name);
+    for (const [, , classes] of messages) assert.deepEqual(classes, [], testCase.name);
     assert.equal(bodyClasses.size, 0, `${testCase.name}: class removed at the end`);
   }
 });

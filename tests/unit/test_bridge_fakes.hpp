@@ -20,7 +20,8 @@ class MockShellWindow : public ShellWindow {
     MOCK_METHOD(void, set_theme, (const std::optional<std::string>& theme), (override));
     MOCK_METHOD(void, close, (), (override));
     MOCK_METHOD(Status, print_page, (), (override));
-    MOCK_METHOD(void, export_pdf, (const std::string& path, std::function<void(Status)> done),
+    MOCK_METHOD(void, export_pdf,
+                (const std::string& path, std::optional<pdf::Navigation> navigation, std::function<void(Status)> done),
                 (override));
 };
 

@@ -209,8 +209,8 @@ TEST_F(Router, WindowOperationsReachTheWindow) {
 
 TEST_F(Router, ExportPdfAnswersWhenTheWindowIsDone) {
     std::function<void(Status)> done;
-    EXPECT_CALL(window, export_pdf("/out/doc.pdf", _))
-        .WillOnce([&](const std::string&, std::function<void(Status)> callback) {
+    EXPECT_CALL(window, export_pdf("/out/doc.pdf", _, _))
+        .WillOnce([&](const std::string&, std::optional<pdf::Navigation>, std::function<void(Status)> callback) {
             done = std::move(callback);
         });
     AnswerLog log;

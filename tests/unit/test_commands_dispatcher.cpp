@@ -77,7 +77,7 @@ TEST_F(Dispatcher, RunsEachCommandOrRejectsItsArguments) {
         // Without a file manager the host cannot reveal: the page hears why.
         {"follow_link", {{"from", doc}, {"href", "./"}}, false, nullptr, "cannot reveal " + dir.path()},
     };
-    EXPECT_CALL(window, export_pdf(_, _)).Times(0);
+    EXPECT_CALL(window, export_pdf(_, _, _)).Times(0);
     for (const DispatchCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.args.dump());
         AnswerLog log;
@@ -153,15 +153,26 @@ TEST_F(Dispatcher, PrintPagePassesTheWindowsErrorText) {
 #ifndef __APPLE__
 TEST_F(Dispatcher, ExportPdfAnswersOnlyWhenTheWindowReportsBack) {
     std::vector<std::function<void(Status)>> pending;
-    EXPECT_CALL(window, export_pdf("/out/a.pdf", _))
+    std::vector<std::optional<pdf::Navigation>> navigations;
+    EXPECT_CALL(window, export_pdf("/out/a.pdf", _, _))
         .Times(2)
-        .WillRepeatedly([&](const std::string&, std::function<void(Status)> done) {
+        .WillRepeatedly([&](const std::string&, std::optional<pdf::Navigation> navigation,
+                            std::function<void(Status)> done) {
+            navigations.push_back(std::move(navigation));
             pending.push_back(std::move(done));
         });
     AnswerLog log;
     ASSERT_TRUE(dispatch_command("export_pdf", {{"path", "/out/a.pdf"}}, context, log.reply()));
-    ASSERT_TRUE(dispatch_command("export_pdf", {{"path", "/out/a.pdf"}}, context, log.reply()));
+    const Json navigation = {{"title", "Notes"}, {"marks", {{{"text", "Intro"}, {"level", 1}}}}};
+    ASSERT_TRUE(dispatch_command("export_pdf", {{"path", "/out/a.pdf"}, {"navigation", navigation}}, context,
+                                 log.reply()));
     EXPECT_TRUE(log.answers.empty());
+    ASSERT_EQ(navigations.size(), 2u);
+    EXPECT_FALSE(navigations[0].has_value());
+    ASSERT_TRUE(navigations[1].has_value());
+    EXPECT_EQ(navigations[1]->title, "Notes");
+    ASSERT_EQ(navigations[1]->marks.size(), 1u);
+    EXPECT_EQ(navigations[1]->marks[0].level, 1);
 
     pending[0](Status());
     pending[1](Error{ErrorKind::io, "disk full"});
