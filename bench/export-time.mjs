@@ -1,0 +1,86 @@
+// Time and memory of a PDF export as the user makes it: Ctrl+E, a path typed into the save
+// dialog, Return; timed from Return until the closing message is shown (the page's
+// preparation, the engine's printing and the finishing with outline and links), with the
+// viewer's resident memory sampled meanwhile. Documents: the peer harness's large.md and a
+// generated document of many sections (about 30 pages).
+//
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/export-time.mjs [DOC...]
+//
+// OV_BENCH_RUNS exports per document and build (default 2); OV_BENCH_BINARIES (paths joined
+// by ':') compares builds in one run, taking them in turn.
+
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { findWindows, pressIn, xdotool } from '../tests/e2e/lib/desktop.mjs';
+import { pollUntil } from '../tests/e2e/lib/processes.mjs';
+import { sectionedDocument } from '../tests/lib/sectioned-document.mjs';
+import { harnessLarge } from './lib/harness-large.mjs';
+import { MiB, median, treeMemory } from './lib/procfs.mjs';
+import { BINARY, Key, launchSession, round, saveResults, sleep, waitForFirstRender } from './lib/viewer.mjs';
+
+const RUNS = Number(process.env.OV_BENCH_RUNS ?? 2);
+const binaries = process.env.OV_BENCH_BINARIES?.split(':').filter(Boolean) ?? [BINARY];
+const folder = mkdtempSync(path.join(os.tmpdir(), 'ov-bench-export-'));
+process.on('exit', () => rmSync(folder, { recursive: true, force: true }));
+
+function documents() {
+  if (process.argv.length > 2) return process.argv.slice(2);
+  const sectioned = path.join(folder, 'sections.md');
+  writeFileSync(sectioned, sectionedDocument(80));
+  return [sectioned, harnessLarge()];
+}
+
+/** One export of `file` with the build `binary`: seconds from Return to the message, peak MiB. */
+async function exportOnce(binary, file, target) {
+  process.env.OV_BINARY = binary;
+  const { session, appPid } = await launchSession([file]);
+  try {
+    await waitForFirstRender(session);
+    await session.press(Key.Control, 'e');
+    const chooser = await pollUntil(async () => (await findWindows('^Export do PDF$', appPid))[0], {
+      timeout: 20000,
+      what: 'the save dialog',
+    });
+    await pressIn(chooser, 'ctrl+a');
+    await xdotool('type', '--delay', '10', target);
+    let peak = 0;
+    let message = null;
+    const start = performance.now();
+    await pressIn(chooser, 'Return');
+    while (!message) {
+      peak = Math.max(peak, treeMemory(appPid).rss);
+      message = (await findWindows('^Export do PDF$', appPid)).find((window) => window !== chooser) ?? null;
+      if (!message) await sleep(50);
+    }
+    const seconds = (performance.now() - start) / 1000;
+    await pressIn(message, 'Return');
+    if (!existsSync(target)) throw new Error(`no PDF from ${binary}`);
+    return { seconds, peakMiB: MiB(peak) };
+  } finally {
+    await session.close();
+    rmSync(target, { force: true });
+  }
+}
+
+const results = [];
+for (const file of documents()) {
+  const runs = binaries.map(() => []);
+  for (let run = 0; run < RUNS; run++) {
+    for (const [i, binary] of binaries.entries()) {
+      runs[i].push(await exportOnce(binary, file, path.join(folder, `out-${i}.pdf`)));
+    }
+  }
+  for (const [i, binary] of binaries.entries()) {
+    const summary = {
+      document: path.basename(file),
+      binary,
+      runs: RUNS,
+      seconds: round(median(runs[i].map((r) => r.seconds)), 2),
+      peakMiB: round(median(runs[i].map((r) => r.peakMiB))),
+    };
+    results.push(summary);
+    console.log(`${summary.document} [${binary}]: export ${summary.seconds} s, peak ${summary.peakMiB} MiB (median of ${RUNS})`);
+  }
+}
+saveResults('export-time', results);
