@@ -5,7 +5,7 @@
 
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
@@ -21,11 +21,11 @@ const folder = temporaryFolder('ov-paper-');
 const documentPath = path.join(folder, 'příručka.md');
 writeFileSync(documentPath, sectionedDocument());
 
-async function openViewer(settings) {
+async function openViewer(settings, extra = {}) {
   const configHome = temporaryFolder('ov-config-');
   mkdirSync(path.join(configHome, 'cz.ovmdviewer.Viewer'));
   writeFileSync(path.join(configHome, 'cz.ovmdviewer.Viewer', 'settings.json'), JSON.stringify(settings));
-  const session = await newSession([documentPath], await viewerEnvironment({ configHome }));
+  const session = await newSession([documentPath], await viewerEnvironment({ configHome, extra }));
   await session.waitForRender(1);
   await session.waitFor('return document.querySelector(".mermaid svg") !== null;');
   return session;
@@ -192,4 +192,37 @@ test('the PDF has the title, an outline of the headings nested by level, and wor
   const destinationPage = pageList.findIndex((page) => page.object === toChapter[0]['/Dest'][0]) + 1;
   assert.equal(destinationPage, pageOf('3'), 'the link to "Kapitola 3" opens its page');
   assert.equal(toChapter[0]['/Dest'][3], top.kids[2].dest[3], 'and the place of its heading');
+});
+
+test('printing to a file from the print dialog gives paper the same margins and light colours', async () => {
+  // GTK's file printer writes "output.pdf" in the working folder, which the viewer has from
+  // the driver and the driver from this test.
+  const printed = path.join(process.cwd(), 'output.pdf');
+  rmSync(printed, { force: true });
+  const printer = await openViewer({ darkMode: true });
+  try {
+    const pid = printer.appPid;
+    await printer.press(Key.Control, 'p');
+    const dialog = await pollUntil(async () => (await findWindows('^Print$', pid))[0], { timeout: 10000, what: 'the print dialog' });
+    // No printer is chosen at first: click the only one, "Print to File", the first row of
+    // the list, and print.
+    await xdotool('mousemove', '--window', dialog, '90', '88', 'click', '1');
+    await pollUntil(async () => {
+      await pressIn(dialog, 'Return');
+      return (await findWindows('^Print$', pid)).length === 0;
+    }, { timeout: 10000, what: 'the dialog to print' });
+    await pollUntil(() => existsSync(printed) && readFileSync(printed).includes('%%EOF'), { timeout: 60000, what: printed });
+    const pages = await wordsOf(printed);
+    assert.ok(pages.length >= 8, `only ${pages.length} pages`);
+    for (const [i, page] of pages.entries()) {
+      const left = Math.min(...page.words.map((w) => w.x0));
+      const top = Math.min(...page.words.map((w) => w.y0));
+      const right = page.width - Math.max(...page.words.map((w) => w.x1));
+      assert.ok(Math.min(left, top, right) >= 17 * MM, `printed page ${i + 1}: margins ${[left, top, right].map((m) => (m / MM).toFixed(1))} mm`);
+    }
+    assert.ok(Math.abs((await pageOneLightness(printed)) - (await pageOneLightness(lightPdf))) < 0.02, 'printed paper is not light');
+  } finally {
+    await printer.close();
+    rmSync(printed, { force: true });
+  }
 });
