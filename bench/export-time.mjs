@@ -4,23 +4,27 @@
 // viewer's resident memory sampled meanwhile. Documents: the peer harness's large.md and a
 // generated document of many sections (about 30 pages).
 //
-//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/export-time.mjs [DOC...]
+//   node bench/export-time.mjs [DOC...]     (it starts its own X server and D-Bus session)
 //
 // OV_BENCH_RUNS exports per document and build (default 2); OV_BENCH_BINARIES (paths joined
 // by ':') compares builds in one run, taking them in turn.
 
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { findWindows, pressIn, xdotool } from '../tests/e2e/lib/desktop.mjs';
+import { viewerEnvironment } from '../tests/e2e/lib/environment.mjs';
+import { newSession } from '../tests/e2e/lib/webdriver.mjs';
 import { pollUntil } from '../tests/e2e/lib/processes.mjs';
 import { sectionedDocument } from '../tests/lib/sectioned-document.mjs';
 import { harnessLarge } from './lib/harness-large.mjs';
 import { MiB, median, treeMemory } from './lib/procfs.mjs';
-import { BINARY, Key, launchSession, round, saveResults, sleep, waitForFirstRender } from './lib/viewer.mjs';
+import { BINARY, Key, round, saveResults, sleep, waitForFirstRender } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 2);
-const binaries = process.env.OV_BENCH_BINARIES?.split(':').filter(Boolean) ?? [BINARY];
+const binaries = process.env.OV_BENCH_BINARIES?.split(':').filter(Boolean);
 const folder = mkdtempSync(path.join(os.tmpdir(), 'ov-bench-export-'));
 process.on('exit', () => rmSync(folder, { recursive: true, force: true }));
 
@@ -31,10 +35,11 @@ function documents() {
   return [sectioned, harnessLarge()];
 }
 
-/** One export of `file` with the build `binary`: seconds from Return to the message, peak MiB. */
-async function exportOnce(binary, file, target) {
-  process.env.OV_BINARY = binary;
-  const { session, appPid } = await launchSession([file]);
+/** One export of `file`: seconds from Return to the message, peak MiB. */
+async function exportOnce(file, target) {
+  // The end-to-end tests' own X server: the dialogs are found and keyed there.
+  const session = await newSession([file], await viewerEnvironment(), { waitForPage: false, scriptTimeout: 600000 });
+  const appPid = session.appPid;
   try {
     await waitForFirstRender(session);
     await session.press(Key.Control, 'e');
@@ -55,7 +60,7 @@ async function exportOnce(binary, file, target) {
     }
     const seconds = (performance.now() - start) / 1000;
     await pressIn(message, 'Return');
-    if (!existsSync(target)) throw new Error(`no PDF from ${binary}`);
+    if (!existsSync(target)) throw new Error(`no PDF from ${BINARY}`);
     return { seconds, peakMiB: MiB(peak) };
   } finally {
     await session.close();
@@ -63,15 +68,30 @@ async function exportOnce(binary, file, target) {
   }
 }
 
+/** One export by the build `binary`, in a process of its own (the build is chosen at start). */
+function exportBy(binary, file) {
+  if (!binaries) return exportOnce(file, path.join(folder, 'out.pdf'));
+  const out = path.join(folder, 'figures.json');
+  execFileSync(process.execPath, [fileURLToPath(import.meta.url), file], {
+    env: { ...process.env, OV_BINARY: binary, OV_BENCH_EXPORT_OUT: out, OV_BENCH_BINARIES: '' },
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  return JSON.parse(readFileSync(out, 'utf8'));
+}
+
+if (process.env.OV_BENCH_EXPORT_OUT) {
+  writeFileSync(process.env.OV_BENCH_EXPORT_OUT, JSON.stringify(await exportOnce(process.argv[2], path.join(folder, 'out.pdf'))));
+  process.exit(0);
+}
+
+const builds = binaries ?? [BINARY];
 const results = [];
 for (const file of documents()) {
-  const runs = binaries.map(() => []);
+  const runs = builds.map(() => []);
   for (let run = 0; run < RUNS; run++) {
-    for (const [i, binary] of binaries.entries()) {
-      runs[i].push(await exportOnce(binary, file, path.join(folder, `out-${i}.pdf`)));
-    }
+    for (const [i, binary] of builds.entries()) runs[i].push(await exportBy(binary, file));
   }
-  for (const [i, binary] of binaries.entries()) {
+  for (const [i, binary] of builds.entries()) {
     const summary = {
       document: path.basename(file),
       binary,

@@ -114,6 +114,9 @@ Status write_navigation(const std::string& source, const std::string& target, co
         add_outline(pdf, pages, plan);
         set_title(pdf, plan.title);
         QPDFWriter writer(pdf, target.c_str());
+        // The pages' streams go over as they are: decoding and compressing them again would
+        // cost more than everything else here.
+        writer.setDecodeLevel(qpdf_dl_none);
         writer.write();
         return {};
     } catch (const std::exception& failure) {

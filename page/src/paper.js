@@ -62,11 +62,11 @@ export function roomsBelowHeadings(blocks, heightOf) {
   return rooms;
 }
 
-/** Marks the code blocks short enough to go on paper unbroken. */
+/** Marks the code blocks short enough to go on paper unbroken: all measured, then all marked. */
 function markShortCodeBlocks(content, heightOf) {
-  for (const block of content.querySelectorAll('pre')) {
-    block.classList.toggle('paper-whole', heightOf(block) < SHORT_BLOCK_PX);
-  }
+  const blocks = [...content.querySelectorAll('pre')];
+  const short = blocks.map((block) => heightOf(block) < SHORT_BLOCK_PX);
+  for (const [i, block] of blocks.entries()) block.classList.toggle('paper-whole', short[i]);
 }
 
 /** Readies the shown document for printing; nothing on screen changes. */
@@ -77,6 +77,7 @@ export async function prepareForPaper() {
   const zoom = Number(content.style.zoom) || 1;
   const heightOf = (element) => bounds(element).height / zoom;
   markShortCodeBlocks(content, heightOf);
+  // After the marks, which keptWhole reads; the layout is brought up to date once for these.
   const rooms = roomsBelowHeadings([...children(content)], heightOf);
   for (const heading of content.querySelectorAll('h1, h2, h3, h4, h5, h6')) {
     const room = rooms.get(heading);
