@@ -20,7 +20,7 @@ import { newSession } from '../tests/e2e/lib/webdriver.mjs';
 import { pollUntil } from '../tests/e2e/lib/processes.mjs';
 import { sectionedDocument } from '../tests/lib/sectioned-document.mjs';
 import { harnessLarge } from './lib/harness-large.mjs';
-import { MiB, median, treeMemory } from './lib/procfs.mjs';
+import { MiB, median, processTree } from './lib/procfs.mjs';
 import { BINARY, Key, round, saveResults, sleep, waitForFirstRender } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 2);
@@ -33,6 +33,19 @@ function documents() {
   const sectioned = path.join(folder, 'sections.md');
   writeFileSync(sectioned, sectionedDocument(80));
   return [sectioned, harnessLarge()];
+}
+
+/** Resident kB of the viewer's processes, from their status alone: cheap enough to sample. */
+function residentKb(root) {
+  let total = 0;
+  for (const { pid } of processTree(root)) {
+    try {
+      total += Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+)/m)?.[1] ?? 0);
+    } catch {
+      // Ended meanwhile.
+    }
+  }
+  return total;
 }
 
 /** One export of `file`: seconds from Return to the message, peak MiB. */
@@ -54,9 +67,9 @@ async function exportOnce(file, target) {
     const start = performance.now();
     await pressIn(chooser, 'Return');
     while (!message) {
-      peak = Math.max(peak, treeMemory(appPid).rss);
+      peak = Math.max(peak, residentKb(appPid));
       message = (await findWindows('^Export do PDF$', appPid)).find((window) => window !== chooser) ?? null;
-      if (!message) await sleep(50);
+      if (!message) await sleep(100);
     }
     const seconds = (performance.now() - start) / 1000;
     await pressIn(message, 'Return');

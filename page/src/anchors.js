@@ -100,10 +100,26 @@ function followHash() {
   forgetFragment();
 }
 
-/** The element a fragment names: the one with that id or anchor name, else the heading whose slug it is. */
-export function fragmentTarget(fragment) {
-  if (fragment === null) return null;
-  return nativeTarget(fragment) ?? headingBySlug(fragment);
+/**
+ * Finds the elements fragments name, as following a link would: the one with that id or
+ * anchor name, else the heading whose slug it is. For many fragments at once: the anchors and
+ * the slugs are gathered once, for the document as it is now.
+ */
+export function fragmentTargets() {
+  const anchors = new Map();
+  for (const anchor of pageBody.querySelectorAll('a[name]')) {
+    const name = anchor.getAttribute('name');
+    if (!anchors.has(name)) anchors.set(name, anchor);
+  }
+  const headings = byId('content').querySelectorAll('h1, h2, h3, h4, h5, h6');
+  const slugs = headingSlugs(Array.from(headings, (heading) => heading.textContent));
+  return (fragment) => {
+    if (fragment === null) return null;
+    const native = byId(fragment) ?? anchors.get(fragment);
+    if (native) return native;
+    const index = slugIndex(slugs, fragment);
+    return index >= 0 ? headings[index] : null;
+  };
 }
 
 /**

@@ -4,7 +4,7 @@
 
 import { byId, createRange } from './dom.js';
 import { fileName } from './paths.js';
-import { fragmentOf, fragmentTarget } from './anchors.js';
+import { fragmentOf, fragmentTargets } from './anchors.js';
 
 const HEADINGS = 'h1, h2, h3, h4, h5, h6';
 const WEB_ADDRESS = /^(?:https?:|mailto:|tel:)/i;
@@ -36,6 +36,7 @@ export function paperNavigation(documentPath) {
   const content = byId('content');
   const headings = [...content.querySelectorAll(HEADINGS)];
   const headingNumber = new Map(headings.map((heading, i) => [heading, i]));
+  const targetOf = fragmentTargets();
   const marks = [];
   for (const element of content.querySelectorAll(`${HEADINGS}, a[href]`)) {
     const text = squeeze(element.textContent);
@@ -48,7 +49,7 @@ export function paperNavigation(documentPath) {
     if (WEB_ADDRESS.test(href)) {
       marks.push({ text, before: textBefore(element, content), uri: href });
     } else if (href.startsWith('#')) {
-      const target = fragmentTarget(fragmentOf(href));
+      const target = targetOf(fragmentOf(href));
       if (headingNumber.has(target)) {
         marks.push({ text, before: textBefore(element, content), heading: headingNumber.get(target) });
       }
