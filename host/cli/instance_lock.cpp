@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <thread>
 
 namespace ov {
 namespace {
@@ -18,6 +21,19 @@ std::uint64_t stable_hash(std::string_view text) {
         hash *= 1099511628211ull;
     }
     return hash;
+}
+
+// How long a lock held by someone else is waited for: a launch's look takes microseconds,
+// an ending viewer lets go within milliseconds; a viewer that runs on is not waited out.
+constexpr int kLockTries = 40;
+constexpr auto kLockRetry = std::chrono::milliseconds(5);
+
+// Whether the open file `fd` is the file named `path` now.
+bool is_file_at(int fd, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
 }
 
 }  // namespace
@@ -40,10 +56,21 @@ bool viewer_may_be_running(const std::string& lock_path) {
     return ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0;
 }
 
-std::optional<InstanceLock> InstanceLock::take(const std::string& lock_path) {
-    UniqueFd fd(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
-    return InstanceLock(std::move(fd), lock_path);
+std::optional<InstanceLock> InstanceLock::take(const std::string& lock_path, const std::function<void()>& after_open) {
+    for (int attempt = 0; attempt < kLockTries; ++attempt) {
+        UniqueFd fd(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (fd.get() < 0) return std::nullopt;
+        if (after_open) after_open();
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK) return std::nullopt;
+            std::this_thread::sleep_for(kLockRetry);
+            continue;
+        }
+        // An ending viewer removes its file before letting go of it: locked after that, the
+        // file is one no launch will look at. The one at the path is taken instead.
+        if (is_file_at(fd.get(), lock_path)) return InstanceLock(std::move(fd), lock_path);
+    }
+    return std::nullopt;
 }
 
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {

@@ -5,6 +5,7 @@
 // starts the window at once, instead of paying a bus connection only to hear "nobody". A
 // lock held means a viewer may run: the launch then asks the bus, which has the last word.
 // The kernel drops the lock with its holder, so a viewer that crashed leaves nothing stale.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,12 @@ bool viewer_may_be_running(const std::string& lock_path);
 class InstanceLock {
   public:
     // Takes the lock, creating the file (owner only) when needed; nullopt when it cannot.
-    static std::optional<InstanceLock> take(const std::string& lock_path);
+    // A launch's brief look at the lock, or a viewer still ending, holds it for a moment: the
+    // lock is tried again for a while. The file locked is the one at the path when it is
+    // locked, not one an ending viewer removed meanwhile. `after_open` runs between opening
+    // the file and locking it (where tests put the rival that races).
+    static std::optional<InstanceLock> take(const std::string& lock_path,
+                                            const std::function<void()>& after_open = {});
 
     InstanceLock(InstanceLock&&) noexcept = default;
     InstanceLock& operator=(InstanceLock&& other) noexcept;

@@ -5,8 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <optional>
 #include <string>
 
@@ -83,6 +87,33 @@ TEST_F(InstanceLockTest, ASecondViewerCannotTakeIt) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(InstanceLockTest, ALaunchLookingAtTheLockDoesNotCostTheViewerItsLock) {
+    // The launch's shared look, held while the viewer tries to lock.
+    const int look = ::open(path_.c_str(), O_RDONLY | O_CREAT, 0600);
+    ASSERT_GE(look, 0);
+    ASSERT_EQ(::flock(look, LOCK_SH | LOCK_NB), 0);
+    std::thread launch([look] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ::close(look);
+    });
+    std::optional<InstanceLock> lock = InstanceLock::take(path_);
+    launch.join();
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(seen_from_another_process());
+}
+
+TEST_F(InstanceLockTest, AFileTheEndingViewerRemovedMeanwhileIsNotTheOneKept) {
+    // The ending viewer removes its file just after the new one has opened it.
+    bool removed = false;
+    std::optional<InstanceLock> lock = InstanceLock::take(path_, [&] {
+        if (!removed) removed = ::unlink(path_.c_str()) == 0;
+    });
+    ASSERT_TRUE(removed);
+    ASSERT_TRUE(lock);
+    // Later launches look at the file at the path: they must find it held.
+    EXPECT_TRUE(seen_from_another_process());
 }
 
 TEST_F(InstanceLockTest, ALinkInItsPlaceIsNotFollowed) {
