@@ -226,3 +226,25 @@ test('printing to a file from the print dialog gives paper the same margins and 
     rmSync(printed, { force: true });
   }
 });
+
+test('markup that shadows the page\'s members does not stop the export or its outline', async () => {
+  const hostile = path.join(folder, 'zastíněný.md');
+  writeFileSync(hostile, [
+    '# Zastíněný dokument', '',
+    '<form><input name="getBoundingClientRect"><input name="matches"><input name="tagName"><input name="children"><input name="textContent"></form>', '',
+    '<img name="createRange"> <img name="getElementById">', '',
+    '## Kapitola za formulářem', '',
+    'Odkaz na [začátek](#zastíněný-dokument) a na [web](https://example.com/shadow).', '',
+  ].join('\n'));
+  const session = await newSession([hostile], await viewerEnvironment());
+  try {
+    await session.waitForRender(1);
+    const target = path.join(folder, 'zastíněný.pdf');
+    await exportWithKeys(session, target);
+    const { outlines } = await qpdfJson(target, 'outlines');
+    assert.deepEqual(outlines.map((entry) => [entry.title, entry.kids.map((kid) => kid.title)]),
+      [['Zastíněný dokument', ['Kapitola za formulářem']]]);
+  } finally {
+    await session.close();
+  }
+});
