@@ -23,7 +23,7 @@ void call_opener_operation(std::string_view name, const Json& args, LinkOpener& 
     } else if (name == "reveal_item_in_dir") {
         std::optional<std::string> path = reader.string("path");
         if (!path) return reply(reader.error());
-        reply(outcome(opener.reveal(*path)));
+        opener.reveal(*path, [reply](Status revealed) { reply(outcome(std::move(revealed))); });
     } else {
         reply(Error{ErrorKind::unsupported, "opener." + std::string(name) + " is not supported"});
     }

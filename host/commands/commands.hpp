@@ -48,8 +48,8 @@ void export_pdf(ShellWindow& window, const std::string& path, std::optional<pdf:
 // Where a link of the document at `from` with the address `href` leads
 // (host/navigation/local_target.hpp): a Markdown document for the page to show, a notice for
 // it to give, or a file or folder, which `reveal` shows in the file manager before the
-// answer. Reads nothing but the file system's facts about the target.
-Answer follow_link(const std::string& from, const std::string& href,
-                   const std::function<Status(const std::string& path)>& reveal);
+// answer (its failure is the answer then). Reads nothing but the file system's facts about
+// the target.
+void follow_link(const std::string& from, const std::string& href, const Reveal& reveal, Reply reply);
 
 }  // namespace ov

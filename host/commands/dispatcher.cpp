@@ -33,7 +33,11 @@ bool dispatch_command(std::string_view name, const Json& args, const CommandCont
         ArgumentReader reader(name, args);
         std::optional<std::string> from = reader.string("from");
         std::optional<std::string> href = reader.string("href");
-        reply(reader.failed() ? Answer(reader.error()) : follow_link(*from, *href, context.reveal));
+        if (reader.failed()) {
+            reply(reader.error());
+        } else {
+            follow_link(*from, *href, context.reveal, std::move(reply));
+        }
     } else if (name == "convert_markdown") {
         ArgumentReader reader(name, args);
         std::optional<std::string> text = reader.string("text");

@@ -20,7 +20,7 @@ struct CommandContext {
     // Told the path of every document read_md_file has read, the document the page shows.
     std::function<void(const std::string& path)> document_read = {};
     // Shows a file in the file manager (a link's target that is no Markdown document).
-    std::function<Status(const std::string& path)> reveal = {};
+    Reveal reveal = {};
     // Converts Markdown text to HTML parts off the main thread and replies with them
     // (host/markdown/conversion_service.hpp).
     std::function<void(std::string text, Reply reply)> convert = {};

@@ -5,17 +5,14 @@
 
 namespace ov {
 
-Answer follow_link(const std::string& from, const std::string& href,
-                   const std::function<Status(const std::string& path)>& reveal) {
+void follow_link(const std::string& from, const std::string& href, const Reveal& reveal, Reply reply) {
     g_autofree char* cwd = g_get_current_dir();
     const LocalTarget target = decide_link_target(from, href, cwd, probe_disk);
-    if (target.action == TargetAction::reveal) {
-        if (!reveal) return Error{ErrorKind::unsupported, "cannot reveal " + target.path};
-        if (Status revealed = reveal(target.path); !revealed.ok()) {
-            return std::move(revealed).take_error();
-        }
-    }
-    return target_json(target);
+    if (target.action != TargetAction::reveal) return reply(target_json(target));
+    if (!reveal) return reply(Error{ErrorKind::unsupported, "cannot reveal " + target.path});
+    reveal(target.path, [reply = std::move(reply), answer = target_json(target)](Status revealed) {
+        reply(revealed.ok() ? Answer(answer) : Answer(std::move(revealed).take_error()));
+    });
 }
 
 }  // namespace ov

@@ -88,9 +88,13 @@ class LinkOpener {
     virtual ~LinkOpener() = default;
     // Opens the address with the system's default handler.
     virtual Status open_url(const std::string& url) = 0;
-    // Shows the file in the system's file manager.
-    virtual Status reveal(const std::string& path) = 0;
+    // Shows the file in the system's file manager, or failing that opens its folder; `done`
+    // hears whether either worked (it may take the file manager seconds to start).
+    virtual void reveal(const std::string& path, std::function<void(Status)> done) = 0;
 };
+
+// LinkOpener::reveal as a function, for a caller that needs nothing else of the opener.
+using Reveal = std::function<void(const std::string& path, std::function<void(Status)> done)>;
 
 // Delivers a host event to the page: the page's bridge calls every handler it registered
 // for `event` with the parsed payload.

@@ -124,7 +124,9 @@ class Application {
                            live_reload_.document_read(path);
                            recent_documents_.document_shown(path);
                        },
-                       [this](const std::string& path) { return link_opener_.reveal(path); },
+                       [this](const std::string& path, std::function<void(Status)> done) {
+                           link_opener_.reveal(path, std::move(done));
+                       },
                        [this](std::string text, Reply reply) {
                            conversions_.convert(std::move(text), std::move(reply));
                        }},

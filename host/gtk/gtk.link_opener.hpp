@@ -7,7 +7,7 @@ namespace ov::gtk {
 class GtkLinkOpener final : public LinkOpener {
   public:
     Status open_url(const std::string& url) override;
-    Status reveal(const std::string& path) override;
+    void reveal(const std::string& path, std::function<void(Status)> done) override;
 };
 
 }  // namespace ov::gtk

@@ -5,13 +5,14 @@
 // recent list, which the submenu "Otevřít nedávné" offers.
 
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readFileSync, unlinkSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, symlinkSync, unlinkSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { findWindows, pressIn, xdotool } from './lib/desktop.mjs';
 import { startRecordingFileManager } from './lib/file-manager.mjs';
 import { pollUntil, sleep, temporaryFolder } from './lib/processes.mjs';
+import { viewerEnvironment } from './lib/environment.mjs';
 import { environmentWithRecordingBrowser } from './lib/recording-browser.mjs';
 import { Key, newSession } from './lib/webdriver.mjs';
 
@@ -240,4 +241,25 @@ describe('links between local documents', () => {
     await pressIn(window, 'F10', 'Right', 'Down', 'Down', 'Right', 'Down', 'Return');
     await shows('jiný dokument.md', { heading: 'Jiný dokument' });
   });
+});
+
+test('a folder that nothing can show tells so under the toolbar', async () => {
+  // No file manager on the bus, and no application for folders anywhere: the data folders
+  // hold GLib's settings schemas and nothing else.
+  const empty = temporaryFolder('ov-no-apps-');
+  symlinkSync('/usr/share/glib-2.0', path.join(empty, 'glib-2.0'));
+  const lonely = path.join(temporaryFolder('ov-links-'), 'README.md');
+  mkdirSync(path.join(path.dirname(lonely), 'složka'));
+  writeFileSync(lonely, '# Sám\n\n[Složka](složka/)\n');
+  const env = await viewerEnvironment({ extra: { XDG_DATA_DIRS: empty, XDG_DATA_HOME: empty } });
+  const session = await newSession([lonely], env);
+  try {
+    await session.waitForRender(1);
+    await session.execute(`document.querySelector('#content a').click();`);
+    await session.waitFor(`const n = document.getElementById('notice');
+      return n && !n.classList.contains('hidden') && n.textContent.includes('cannot show the folder');`,
+    { what: 'the notice that the folder could not be shown' });
+  } finally {
+    await session.close();
+  }
 });

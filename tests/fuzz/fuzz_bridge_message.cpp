@@ -88,7 +88,7 @@ class CheckingOpener : public ov::LinkOpener {
         }
         return {};
     }
-    ov::Status reveal(const std::string&) override { return {}; }
+    void reveal(const std::string&, std::function<void(ov::Status)> done) override { done({}); }
 };
 
 class NoDelivery : public ov::EventDelivery {

@@ -57,9 +57,9 @@ class FakeOpener : public LinkOpener {
         urls.push_back(url);
         return {};
     }
-    Status reveal(const std::string& path) override {
+    void reveal(const std::string& path, std::function<void(Status)> done) override {
         revealed.push_back(path);
-        return {};
+        done({});
     }
     std::vector<std::string> urls;
     std::vector<std::string> revealed;

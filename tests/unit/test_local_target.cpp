@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "host/commands/commands.hpp"
 #include "test_commands_support.hpp"
@@ -185,20 +188,34 @@ TEST(LocalTarget, RealDiskRefusesSpecialFiles) {
     const std::string fifo = dir.path() + "/f.md";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::vector<std::string> revealed;
-    const auto reveal = [&revealed](const std::string& path) -> Status {
+    std::function<void(Status)> pending;  // the file manager's answer, while it is awaited
+    Status outcome;
+    const Reveal reveal = [&](const std::string& path, std::function<void(Status)> done) {
         revealed.push_back(path);
-        return {};
+        pending = std::move(done);
     };
-    EXPECT_EQ(follow_link(doc, "f.md", reveal).value()["reason"], "refused");
-    EXPECT_EQ(follow_link(doc, "file:///dev/null", reveal).value()["reason"], "refused");
-    EXPECT_EQ(follow_link(doc, "a.md#x", reveal).value()["path"], doc);
-    EXPECT_EQ(follow_link(doc, "gone.md", reveal).value()["reason"], "missing");
+    // Answers that need no file manager come at once; a reveal's answer waits for it.
+    const auto follow = [&](const std::string& href) {
+        std::optional<Answer> answer;
+        follow_link(doc, href, reveal, [&answer](Answer given) { answer = std::move(given); });
+        if (pending) {
+            EXPECT_FALSE(answer.has_value()) << href << ": answered before the file manager";
+            std::exchange(pending, nullptr)(outcome);
+        }
+        return answer.value();
+    };
+    EXPECT_EQ(follow("f.md").value()["reason"], "refused");
+    EXPECT_EQ(follow("file:///dev/null").value()["reason"], "refused");
+    EXPECT_EQ(follow("a.md#x").value()["path"], doc);
+    EXPECT_EQ(follow("gone.md").value()["reason"], "missing");
     EXPECT_TRUE(revealed.empty());
-    EXPECT_EQ(follow_link(doc, "./", reveal).value()["action"], "reveal");
+    EXPECT_EQ(follow("./").value()["action"], "reveal");
     EXPECT_EQ(revealed, std::vector<std::string>{dir.path()});
-    // A file manager that cannot be reached is the link's error.
-    const auto failing = [](const std::string&) -> Status { return Error{ErrorKind::io, "no"}; };
-    EXPECT_FALSE(follow_link(doc, "./", failing).ok());
+    // Neither the file manager nor the folder's handler could show it: the link's error.
+    outcome = Error{ErrorKind::io, "cannot show the folder"};
+    const Answer failed = follow("./");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().text, "cannot show the folder");
 }
 
 }  // namespace
