@@ -264,7 +264,9 @@ void Application::on_ready() {
         build_menu_bar([this](const std::string& id) { forward_menu_event(events_, id); },
                        MenuBarTarget{[this] { return view(); },
                                      [this] { return window() ? window()->window() : nullptr; }},
-                       RecentMenu{[this] { return recent_documents_.documents(); },
+                       RecentMenu{[this](std::function<void(std::vector<std::string>)> answer) {
+                                      recent_documents_.documents(std::move(answer));
+                                  },
                                   [this](const std::string& path) { show_document(path); }},
                        window_->accelerators());
     if (!menu.widget) {

@@ -19,6 +19,8 @@ struct MenuState {
     MenuBarTarget target;
     RecentMenu recent;
     GtkWidget* recent_menu = nullptr;  // owned by its item
+    // An answer about the recent documents reaches the menu only while the menu bar lives.
+    std::shared_ptr<MenuState*> self = std::make_shared<MenuState*>(nullptr);
 };
 
 struct EditingItem {
@@ -110,15 +112,13 @@ GtkWidget* custom_item(const CustomItem& item, MenuState* state) {
 
 // Each document's item shows its file name (with its folder where names repeat), its path
 // as the tooltip.
-void fill_recent_menu(MenuState* state) {
+void show_recent_documents(MenuState* state, const std::vector<std::string>& paths) {
     if (!state->recent_menu) return;
     GtkContainer* menu = GTK_CONTAINER(state->recent_menu);
     GListPtr children(gtk_container_get_children(menu));
     for (GList* child = children.get(); child; child = child->next) {
         gtk_widget_destroy(GTK_WIDGET(child->data));
     }
-    const std::vector<std::string> paths = state->recent.documents ? state->recent.documents()
-                                                                   : std::vector<std::string>{};
     if (paths.empty()) {
         GtkWidget* none = gtk_menu_item_new_with_label("Žádné nedávné dokumenty");
         gtk_widget_set_sensitive(none, FALSE);
@@ -141,10 +141,21 @@ void fill_recent_menu(MenuState* state) {
     gtk_widget_show_all(state->recent_menu);
 }
 
+// The list is asked for and shown when the answer comes: which entries still exist is looked
+// up off the main thread, so that a hung mount cannot stop the window. Until then the
+// submenu shows what it showed before.
+void fill_recent_menu(MenuState* state) {
+    if (!state->recent_menu || !state->recent.documents) return;
+    state->recent.documents([menu = std::weak_ptr<MenuState*>(state->self)](std::vector<std::string> paths) {
+        if (const std::shared_ptr<MenuState*> alive = menu.lock()) show_recent_documents(*alive, paths);
+    });
+}
+
 GtkWidget* recent_item(const RecentDocumentsMenu& entry, MenuState* state) {
     GtkWidget* widget = gtk_menu_item_new_with_label(std::string(entry.title).c_str());
     state->recent_menu = gtk_menu_new();
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), state->recent_menu);
+    show_recent_documents(state, {});
     fill_recent_menu(state);
     return widget;
 }
@@ -161,6 +172,7 @@ MenuBarResult build_menu_bar(std::function<void(const std::string&)> on_custom_i
         std::make_unique<MenuState>(MenuState{std::move(on_custom_item), std::move(target),
                                               std::move(recent)});
     MenuState* state = owned_state.get();
+    *state->self = state;
     g_object_set_data_full(G_OBJECT(bar), "ov-menu-state", owned_state.release(),
                            delete_owned<MenuState>);
 

@@ -18,7 +18,9 @@ struct MenuBarTarget {
 // What the recent documents submenu lists (read each time the menu opens) and what
 // choosing one does.
 struct RecentMenu {
-    std::function<std::vector<std::string>()> documents;
+    // Asks for the newest documents; the answer comes later, on the main thread (or never,
+    // while an earlier question is still looking at the disk).
+    std::function<void(std::function<void(std::vector<std::string>)> answer)> documents;
     std::function<void(const std::string& path)> open;
 };
 

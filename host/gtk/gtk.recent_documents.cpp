@@ -3,9 +3,11 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "host/config/app_config.hpp"
 #include "host/gtk/gtk.gobject_ptr.hpp"
+#include "host/gtk/gtk.main_thread.hpp"
 #include "host/navigation/recent_documents.hpp"
 
 namespace ov::gtk {
@@ -25,7 +27,8 @@ void RecentDocuments::document_shown(const std::string& path) {
     gtk_recent_manager_add_full(gtk_recent_manager_get_default(), uri, &data);
 }
 
-std::vector<std::string> RecentDocuments::documents() const {
+void RecentDocuments::documents(std::function<void(std::vector<std::string>)> answer) {
+    if (*looking_) return;
     std::vector<RecentEntry> entries;
     const RecentListPtr items(gtk_recent_manager_get_items(gtk_recent_manager_get_default()));
     for (GList* item = items.get(); item; item = item->next) {
@@ -37,7 +40,14 @@ std::vector<std::string> RecentDocuments::documents() const {
                                             static_cast<std::int64_t>(gtk_recent_info_get_visited(info))});
         if (uri) entries.push_back({uri, used});
     }
-    return pick_recent_documents(std::move(entries), probe_disk);
+    *looking_ = true;
+    std::thread([entries = std::move(entries), answer = std::move(answer), looking = looking_]() mutable {
+        std::vector<std::string> paths = pick_recent_documents(std::move(entries), probe_disk);
+        post_to_main_thread([paths = std::move(paths), answer = std::move(answer), looking]() {
+            *looking = false;
+            answer(paths);
+        });
+    }).detach();
 }
 
 }  // namespace ov::gtk

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
+
+#include "host/url/file_url.hpp"
 
 namespace ov {
 
@@ -14,6 +17,10 @@ std::vector<std::string> pick_recent_documents(std::vector<RecentEntry> entries,
     std::set<std::string> seen;
     for (const RecentEntry& entry : entries) {
         if (paths.size() >= limit) break;
+        // The name first: the list holds every kind of file, and a look at the disk may hang
+        // (a network mount) or cost a disk's wake-up.
+        const std::optional<std::string> path = file_url_to_path(entry.uri);
+        if (!path || !has_markdown_extension(*path)) continue;
         // A drop's rule: a local file: URI of a Markdown document the viewer can show.
         const DropVerdict verdict = decide_drop({entry.uri}, probe);
         if (!verdict.act || verdict.target.action != TargetAction::show) continue;

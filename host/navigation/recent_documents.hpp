@@ -18,7 +18,8 @@ struct RecentEntry {
 };
 
 // The paths of at most `limit` entries: local "file:" URIs of Markdown documents that are
-// regular files now, newest first, each path once.
+// regular files now, newest first, each path once. Only entries named as Markdown documents
+// are probed.
 std::vector<std::string> pick_recent_documents(std::vector<RecentEntry> entries,
                                                const FileProbe& probe,
                                                std::size_t limit = kRecentDocumentsShown);

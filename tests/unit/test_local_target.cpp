@@ -250,6 +250,20 @@ TEST(RecentDocuments, NewestExistingMarkdownDocumentsUpToTheLimit) {
     EXPECT_EQ(pick_recent_documents(many, fake_disk).size(), 2u);
 }
 
+TEST(RecentDocuments, OnlyEntriesNamedAsMarkdownDocumentsAreLookedAtOnDisk) {
+    std::vector<RecentEntry> entries;
+    for (int i = 0; i < 500; ++i) entries.push_back({"file:///photos/img" + std::to_string(i) + ".jpg", 1000 + i});
+    entries.push_back({"file:///mnt/hung/folder/", 3000});  // a folder on a mount that would hang
+    entries.push_back({"file:///docs/README.md", 10});
+    std::vector<std::string> probed;
+    const FileProbe counting = [&probed](const std::string& path) {
+        probed.push_back(path);
+        return fake_disk(path);
+    };
+    EXPECT_EQ(pick_recent_documents(entries, counting), std::vector<std::string>{"/docs/README.md"});
+    EXPECT_EQ(probed, std::vector<std::string>{"/docs/README.md"});
+}
+
 TEST(RecentDocuments, LabelsTellDocumentsOfTheSameNameApartByTheirFolder) {
     EXPECT_EQ(recent_labels({"/a/notes.md", "/b/README.md", "/c/d/notes.md", "/notes.md"}),
               (std::vector<std::string>{"notes.md — /a", "README.md", "notes.md — /c/d",
