@@ -34,18 +34,18 @@ EditingItem editing_item(StandardItem item) {
     const auto ctrl = GDK_CONTROL_MASK;
     switch (item) {
         case StandardItem::undo:
-            return {"Undo", GDK_KEY_z, ctrl, WEBKIT_EDITING_COMMAND_UNDO};
+            return {"_Zpět", GDK_KEY_z, ctrl, WEBKIT_EDITING_COMMAND_UNDO};
         case StandardItem::redo:
-            return {"Redo", GDK_KEY_z, GdkModifierType(ctrl | GDK_SHIFT_MASK),
+            return {"Z_novu", GDK_KEY_z, GdkModifierType(ctrl | GDK_SHIFT_MASK),
                     WEBKIT_EDITING_COMMAND_REDO};
         case StandardItem::cut:
-            return {"Cut", GDK_KEY_x, ctrl, WEBKIT_EDITING_COMMAND_CUT};
+            return {"_Vyjmout", GDK_KEY_x, ctrl, WEBKIT_EDITING_COMMAND_CUT};
         case StandardItem::copy:
-            return {"Copy", GDK_KEY_c, ctrl, WEBKIT_EDITING_COMMAND_COPY};
+            return {"_Kopírovat", GDK_KEY_c, ctrl, WEBKIT_EDITING_COMMAND_COPY};
         case StandardItem::paste:
-            return {"Paste", GDK_KEY_v, ctrl, WEBKIT_EDITING_COMMAND_PASTE};
+            return {"V_ložit", GDK_KEY_v, ctrl, WEBKIT_EDITING_COMMAND_PASTE};
         case StandardItem::select_all:
-            return {"Select All", GDK_KEY_a, ctrl, WEBKIT_EDITING_COMMAND_SELECT_ALL};
+            return {"Vy_brat vše", GDK_KEY_a, ctrl, WEBKIT_EDITING_COMMAND_SELECT_ALL};
         default:
             return {nullptr, 0, GdkModifierType(0), nullptr};
     }
@@ -67,11 +67,9 @@ void quit(MenuState* state) {
 }
 
 GtkWidget* standard_item(StandardItem item, MenuState* state, GtkAccelGroup* accelerators) {
-    const std::string name(app_config.identity.product_name);
     if (item == StandardItem::about || item == StandardItem::quit) {
         const bool about = item == StandardItem::about;
-        GtkWidget* widget =
-            gtk_menu_item_new_with_label(((about ? "About " : "Quit ") + name).c_str());
+        GtkWidget* widget = gtk_menu_item_new_with_mnemonic(about ? "_O aplikaci" : "_Ukončit");
         g_signal_connect_swapped(widget, "activate",
                                  about ? G_CALLBACK(show_about) : G_CALLBACK(quit), state);
         if (!about) {
@@ -81,7 +79,7 @@ GtkWidget* standard_item(StandardItem item, MenuState* state, GtkAccelGroup* acc
         return widget;
     }
     const EditingItem editing = editing_item(item);
-    GtkWidget* widget = gtk_menu_item_new_with_label(editing.label);
+    GtkWidget* widget = gtk_menu_item_new_with_mnemonic(editing.label);
     g_object_set_data(G_OBJECT(widget), "ov-editing-command", const_cast<char*>(editing.command));
     g_signal_connect(widget, "activate", G_CALLBACK(+[](GtkMenuItem* self, MenuState* menu) {
                          WebKitWebView* view = menu->target.view();
@@ -98,7 +96,15 @@ GtkWidget* standard_item(StandardItem item, MenuState* state, GtkAccelGroup* acc
 
 // A viewer item: its label only (the hint in it is text, not an accelerator).
 GtkWidget* custom_item(const CustomItem& item, MenuState* state) {
-    GtkWidget* widget = gtk_menu_item_new_with_label(std::string(item.label).c_str());
+    GtkWidget* widget = gtk_menu_item_new_with_mnemonic(std::string(item.label).c_str());
+    // The page's key, drawn as GTK draws accelerators ("Ctrl+O") but not bound: the page
+    // handles its keys itself.
+    guint key = 0;
+    GdkModifierType modifiers = GdkModifierType(0);
+    gtk_accelerator_parse(std::string(item.shortcut).c_str(), &key, &modifiers);
+    if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget)); key != 0 && GTK_IS_ACCEL_LABEL(label)) {
+        gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, modifiers);
+    }
     g_object_set_data_full(G_OBJECT(widget), "ov-menu-id",
                            g_strndup(item.id.data(), item.id.size()), g_free);
     g_signal_connect(widget, "activate", G_CALLBACK(+[](GtkMenuItem* self, MenuState* menu) {
@@ -152,7 +158,7 @@ void fill_recent_menu(MenuState* state) {
 }
 
 GtkWidget* recent_item(const RecentDocumentsMenu& entry, MenuState* state) {
-    GtkWidget* widget = gtk_menu_item_new_with_label(std::string(entry.title).c_str());
+    GtkWidget* widget = gtk_menu_item_new_with_mnemonic(std::string(entry.title).c_str());
     state->recent_menu = gtk_menu_new();
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), state->recent_menu);
     show_recent_documents(state, {});
@@ -177,7 +183,7 @@ MenuBarResult build_menu_bar(std::function<void(const std::string&)> on_custom_i
                            delete_owned<MenuState>);
 
     for (const Submenu& submenu : model) {
-        GtkWidget* title = gtk_menu_item_new_with_label(std::string(submenu.title).c_str());
+        GtkWidget* title = gtk_menu_item_new_with_mnemonic(std::string(submenu.title).c_str());
         GtkWidget* menu = gtk_menu_new();
         gtk_menu_set_accel_group(GTK_MENU(menu), accelerators);
         for (const MenuEntry& entry : submenu.entries) {

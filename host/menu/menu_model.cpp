@@ -4,23 +4,22 @@
 
 namespace ov {
 
-// Labels: text, U+2003 EM SPACE, hint. In hints \u2318 is the command key, \u21E7 shift,
-// \u2212 the minus sign, \u2190 and \u2192 the arrows; \u2026 is the ellipsis of items that
-// open a dialog.
+// Where the page has two keys for an item, the menu shows the first. \u2026 is the ellipsis
+// of items that open a dialog.
 std::vector<Submenu> build_menu_model() {
     return {
         {"ov-md-viewer", {StandardItem::about, Separator{}, StandardItem::quit}},
-        {"Soubor",
+        {"_Soubor",
          {
-             CustomItem{"open", "Otevřít\u2026\u2003\u2318O"},
-             RecentDocumentsMenu{"Otevřít nedávné"},
+             CustomItem{"open", "_Otevřít\u2026", "<Primary>o"},
+             RecentDocumentsMenu{"Otevřít _nedávné"},
              Separator{},
-             CustomItem{"reload", "Znovu načíst\u2003F5, \u2318R"},
+             CustomItem{"reload", "_Znovu načíst", "F5"},
              Separator{},
-             CustomItem{"print", "Tisk\u2026\u2003\u2318P"},
-             CustomItem{"export-pdf", "Exportovat do PDF\u2026\u2003\u2318E"},
+             CustomItem{"print", "_Tisk\u2026", "<Primary>p"},
+             CustomItem{"export-pdf", "_Exportovat do PDF\u2026", "<Primary>e"},
          }},
-        {"Úpravy",
+        {"Úp_ravy",
          {
              StandardItem::undo,
              StandardItem::redo,
@@ -30,23 +29,23 @@ std::vector<Submenu> build_menu_model() {
              StandardItem::paste,
              StandardItem::select_all,
              Separator{},
-             CustomItem{"search-open", "Hledat\u2026\u2003\u2318F"},
-             CustomItem{"search-next", "Najít další\u2003F3, \u2318G"},
-             CustomItem{"search-prev", "Najít předchozí\u2003\u21E7F3, \u21E7\u2318G"},
+             CustomItem{"search-open", "_Hledat\u2026", "<Primary>f"},
+             CustomItem{"search-next", "Najít _další", "F3"},
+             CustomItem{"search-prev", "Najít _předchozí", "<Shift>F3"},
          }},
-        {"Zobrazení",
+        {"_Zobrazení",
          {
-             CustomItem{"toggle-dark", "Tmavý režim\u2003\u2318D"},
-             CustomItem{"toggle-toc", "Panel obsahu\u2003\u2318T"},
+             CustomItem{"toggle-dark", "_Tmavý režim", "<Primary>d"},
+             CustomItem{"toggle-toc", "_Panel obsahu", "<Primary>t"},
              Separator{},
-             CustomItem{"zoom-in", "Zvětšit\u2003\u2318+"},
-             CustomItem{"zoom-out", "Zmenšit\u2003\u2318\u2212"},
-             CustomItem{"zoom-reset", "Skutečná velikost\u2003\u23180"},
+             CustomItem{"zoom-in", "Z_většit", "<Primary>plus"},
+             CustomItem{"zoom-out", "Z_menšit", "<Primary>minus"},
+             CustomItem{"zoom-reset", "_Skutečná velikost", "<Primary>0"},
          }},
-        {"Přejít",
+        {"_Přejít",
          {
-             CustomItem{"go-back", "Zpět\u2003Alt+\u2190"},
-             CustomItem{"go-forward", "Vpřed\u2003Alt+\u2192"},
+             CustomItem{"go-back", "_Zpět", "<Alt>Left"},
+             CustomItem{"go-forward", "_Vpřed", "<Alt>Right"},
          }},
     };
 }

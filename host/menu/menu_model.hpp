@@ -1,8 +1,8 @@
 #pragma once
 // The native menu bar as data: submenus with custom items, the platform's standard items,
 // separators and the recent documents. The shell renders it once at start-up; choosing a custom item sends its
-// identifier to the page as "menu-action". Shortcut hints are part of the labels only: the
-// page handles the keys itself, so no item carries an accelerator.
+// identifier to the page as "menu-action". A custom item's shortcut is shown the platform's
+// way beside its label but not bound: the page handles the keys itself.
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -17,8 +17,9 @@ enum class StandardItem { about, quit, undo, redo, cut, copy, paste, select_all 
 struct Separator {};
 
 struct CustomItem {
-    std::string_view id;     // "reload", "zoom-in", ...; the payload of "menu-action"
-    std::string_view label;  // text, U+2003 EM SPACE, shortcut hint
+    std::string_view id;        // "reload", "zoom-in", ...; the payload of "menu-action"
+    std::string_view label;     // with "_" before the letter that chooses it from the keyboard
+    std::string_view shortcut;  // the page's key for it, in GTK's accelerator syntax ("<Primary>o")
 };
 
 // A submenu of the recently shown documents; the shell fills it from the desktop's list
@@ -30,7 +31,7 @@ struct RecentDocumentsMenu {
 using MenuEntry = std::variant<CustomItem, StandardItem, Separator, RecentDocumentsMenu>;
 
 struct Submenu {
-    std::string_view title;
+    std::string_view title;  // with "_" before the letter that opens it with Alt
     std::vector<MenuEntry> entries;
 };
 

@@ -1,21 +1,15 @@
 // The menu bar model and the forwarding of menu clicks.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+#include <string>
+
 #include "host/menu/menu_model.hpp"
 #include "test_bridge_fakes.hpp"
 
 namespace ov {
 namespace {
-
-constexpr std::string_view kEmSpace = "\u2003";
-
-std::size_t count(std::string_view text, std::string_view part) {
-    std::size_t found = 0;
-    for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) {
-        ++found;
-    }
-    return found;
-}
 
 std::vector<CustomItem> custom_items(const std::vector<Submenu>& menu) {
     std::vector<CustomItem> items;
@@ -31,14 +25,14 @@ TEST(MenuModel, HasTheFiveSubmenusInOrder) {
     const std::vector<Submenu> menu = build_menu_model();
     ASSERT_EQ(menu.size(), 5u);
     EXPECT_EQ(menu[0].title, "ov-md-viewer");
-    EXPECT_EQ(menu[1].title, "Soubor");
-    EXPECT_EQ(menu[2].title, "Úpravy");
-    EXPECT_EQ(menu[3].title, "Zobrazení");
-    EXPECT_EQ(menu[4].title, "Přejít");
+    EXPECT_EQ(menu[1].title, "_Soubor");
+    EXPECT_EQ(menu[2].title, "Úp_ravy");
+    EXPECT_EQ(menu[3].title, "_Zobrazení");
+    EXPECT_EQ(menu[4].title, "_Přejít");
     // Open… first, then the recent documents.
     ASSERT_GE(menu[1].entries.size(), 2u);
     EXPECT_EQ(std::get<CustomItem>(menu[1].entries[0]).id, "open");
-    EXPECT_EQ(std::get<RecentDocumentsMenu>(menu[1].entries[1]).title, "Otevřít nedávné");
+    EXPECT_EQ(std::get<RecentDocumentsMenu>(menu[1].entries[1]).title, "Otevřít _nedávné");
 
     const std::vector<MenuEntry> application = {StandardItem::about, Separator{},
                                                 StandardItem::quit};
@@ -60,32 +54,53 @@ TEST(MenuModel, HasTheFiveSubmenusInOrder) {
     EXPECT_EQ(found, editing);
 }
 
-TEST(MenuModel, CustomItemsCarryTheirIdentifiersAndLabels) {
+TEST(MenuModel, CustomItemsCarryTheirIdentifiersInOrderAndTheirShortcutsApart) {
     const std::vector<CustomItem> items = custom_items(build_menu_model());
-    const std::pair<std::string_view, std::string_view> expected[] = {
-        {"open", "Otevřít…\u2003⌘O"},
-        {"reload", "Znovu načíst\u2003F5, ⌘R"},
-        {"print", "Tisk…\u2003⌘P"},
-        {"export-pdf", "Exportovat do PDF…\u2003⌘E"},
-        {"search-open", "Hledat…\u2003⌘F"},
-        {"search-next", "Najít další\u2003F3, ⌘G"},
-        {"search-prev", "Najít předchozí\u2003⇧F3, ⇧⌘G"},
-        {"toggle-dark", "Tmavý režim\u2003⌘D"},
-        {"toggle-toc", "Panel obsahu\u2003⌘T"},
-        {"zoom-in", "Zvětšit\u2003⌘+"},
-        {"zoom-out", "Zmenšit\u2003⌘−"},
-        {"zoom-reset", "Skutečná velikost\u2003⌘0"},
-        {"go-back", "Zpět\u2003Alt+←"},
-        {"go-forward", "Vpřed\u2003Alt+→"},
-    };
-    ASSERT_EQ(items.size(), std::size(expected));
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        EXPECT_EQ(items[i].id, expected[i].first);
-        EXPECT_EQ(items[i].label, expected[i].second);
-        EXPECT_EQ(count(items[i].label, kEmSpace), 1u) << items[i].id;
+    std::vector<std::string_view> ids;
+    for (const CustomItem& item : items) ids.push_back(item.id);
+    EXPECT_EQ(ids, (std::vector<std::string_view>{"open", "reload", "print", "export-pdf", "search-open",
+                                                  "search-next", "search-prev", "toggle-dark", "toggle-toc",
+                                                  "zoom-in", "zoom-out", "zoom-reset", "go-back", "go-forward"}));
+    for (const CustomItem& item : items) {
+        // The shortcut is drawn by the platform: the label holds no hint of its own.
+        EXPECT_FALSE(item.shortcut.empty()) << item.id;
+        for (std::string_view hint : {"\u2003", "\u2318", "\u21E7", "Ctrl", "Alt+", "F5", "F3"}) {
+            EXPECT_EQ(item.label.find(hint), std::string_view::npos) << item.id << " holds " << hint;
+        }
     }
-    EXPECT_TRUE(items[10].label.ends_with("\u2212"));  // zoom-out: a minus sign, no hyphen
-    EXPECT_EQ(items[10].label.find('-'), std::string_view::npos);
+}
+
+// The letter after "_" in a label, lower-cased as GTK matches it (ASCII and Czech letters).
+std::string mnemonic_of(std::string_view label) {
+    const std::size_t at = label.find('_');
+    if (at == std::string_view::npos || at + 1 >= label.size()) return {};
+    const unsigned char first = static_cast<unsigned char>(label[at + 1]);
+    const std::size_t length = first < 0x80 ? 1 : first < 0xE0 ? 2 : 3;
+    std::string letter(label.substr(at + 1, length));
+    if (length == 1) letter[0] = static_cast<char>(std::tolower(first));
+    return letter;
+}
+
+TEST(MenuModel, EveryMenuAndItemHasItsOwnKeyboardLetter) {
+    const std::vector<Submenu> menu = build_menu_model();
+    std::set<std::string> titles;
+    for (std::size_t i = 1; i < menu.size(); ++i) {
+        const std::string letter = mnemonic_of(menu[i].title);
+        EXPECT_FALSE(letter.empty()) << menu[i].title;
+        EXPECT_TRUE(titles.insert(letter).second) << menu[i].title << " repeats " << letter;
+    }
+    for (const Submenu& submenu : menu) {
+        std::set<std::string> letters;
+        for (const MenuEntry& entry : submenu.entries) {
+            std::string_view label;
+            if (const auto* item = std::get_if<CustomItem>(&entry)) label = item->label;
+            if (const auto* recent = std::get_if<RecentDocumentsMenu>(&entry)) label = recent->title;
+            if (label.empty()) continue;
+            const std::string letter = mnemonic_of(label);
+            EXPECT_FALSE(letter.empty()) << label;
+            EXPECT_TRUE(letters.insert(letter).second) << label << " repeats " << letter << " in " << submenu.title;
+        }
+    }
 }
 
 TEST(MenuModel, SeparatorsStandWhereTheBarHasThem) {
