@@ -107,6 +107,20 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, bool auto
                      }),
                      this);
 
+    // F7 turns the text caret on and off, as in GNOME's own web views; the page never sees it.
+    g_signal_connect(view_, "key-press-event",
+                     G_CALLBACK(+[](GtkWidget* widget, GdkEventKey* event, gpointer) -> gboolean {
+                         if (event->keyval != GDK_KEY_F7 ||
+                             (event->state & gtk_accelerator_get_default_mod_mask()) != 0) {
+                             return FALSE;
+                         }
+                         WebKitSettings* own = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(widget));
+                         webkit_settings_set_enable_caret_browsing(
+                             own, !webkit_settings_get_enable_caret_browsing(own));
+                         return TRUE;
+                     }),
+                     nullptr);
+
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
     // Closing from the page (or from the automation driver) closes the window, through its
     // close request like the close button.

@@ -113,3 +113,25 @@ test('a second launch with a file exits 0 and the running viewer shows the file'
     await first.stop();
   }
 });
+
+test('F7 turns the text caret on and off: with it, Shift+Home selects from where the text was clicked', async () => {
+  const session = await newSession([fixture('notes.md')]);
+  try {
+    await session.waitForRender(1);
+    const [window] = await findWindows(' — Markdown Viewer$', session.appPid);
+    const paragraph = await session.execute(`return document.querySelector('#content p');`);
+    const selectedAfterClick = async () => {
+      await session.execute('getSelection().removeAllRanges();');
+      await session.click(paragraph['element-6066-11e4-a52e-4f735466cecf']);
+      await pressIn(window, 'shift+Home');
+      return session.execute('return getSelection().toString();');
+    };
+    assert.equal(await selectedAfterClick(), '', 'without the caret, Shift+Home selects nothing');
+    await pressIn(window, 'F7');
+    assert.notEqual(await selectedAfterClick(), '', 'with the caret, Shift+Home selects to the line start');
+    await pressIn(window, 'F7');
+    assert.equal(await selectedAfterClick(), '', 'F7 again turns the caret off');
+  } finally {
+    await session.close();
+  }
+});
