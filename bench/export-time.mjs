@@ -14,14 +14,14 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { findWindows, pressIn, xdotool } from '../tests/e2e/lib/desktop.mjs';
+import { pressIn } from '../tests/e2e/lib/desktop.mjs';
+import { exportThroughDialog } from '../tests/e2e/lib/pdf-export.mjs';
 import { viewerEnvironment } from '../tests/e2e/lib/environment.mjs';
 import { newSession } from '../tests/e2e/lib/webdriver.mjs';
-import { pollUntil } from '../tests/e2e/lib/processes.mjs';
 import { sectionedDocument } from '../tests/lib/sectioned-document.mjs';
 import { harnessLarge } from './lib/harness-large.mjs';
 import { MiB, median, processTree } from './lib/procfs.mjs';
-import { BINARY, Key, round, saveResults, sleep, waitForFirstRender } from './lib/viewer.mjs';
+import { BINARY, round, saveResults, waitForFirstRender } from './lib/viewer.mjs';
 
 const RUNS = Number(process.env.OV_BENCH_RUNS ?? 2);
 const binaries = process.env.OV_BENCH_BINARIES?.split(':').filter(Boolean);
@@ -55,23 +55,13 @@ async function exportOnce(file, target) {
   const appPid = session.appPid;
   try {
     await waitForFirstRender(session);
-    await session.press(Key.Control, 'e');
-    const chooser = await pollUntil(async () => (await findWindows('^Export do PDF$', appPid))[0], {
-      timeout: 20000,
-      what: 'the save dialog',
-    });
-    await pressIn(chooser, 'ctrl+a');
-    await xdotool('type', '--delay', '10', target);
     let peak = 0;
-    let message = null;
-    const start = performance.now();
-    await pressIn(chooser, 'Return');
-    while (!message) {
-      peak = Math.max(peak, residentKb(appPid));
-      message = (await findWindows('^Export do PDF$', appPid)).find((window) => window !== chooser) ?? null;
-      if (!message) await sleep(100);
-    }
-    const seconds = (performance.now() - start) / 1000;
+    const { message, seconds } = await exportThroughDialog(session, target, {
+      timeout: 600000,
+      whileWaiting: () => {
+        peak = Math.max(peak, residentKb(appPid));
+      },
+    });
     await pressIn(message, 'Return');
     if (!existsSync(target)) throw new Error(`no PDF from ${BINARY}`);
     return { seconds, peakMiB: MiB(peak) };

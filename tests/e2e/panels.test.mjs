@@ -9,10 +9,11 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 import { fixture } from './lib/config.mjs';
-import { findWindows, pressIn, xdotool } from './lib/desktop.mjs';
+import { pressIn } from './lib/desktop.mjs';
 import { viewerEnvironment } from './lib/environment.mjs';
 import { pollUntil, temporaryFolder } from './lib/processes.mjs';
 import { Key, newSession } from './lib/webdriver.mjs';
+import { exportThroughDialog } from './lib/pdf-export.mjs';
 
 const run = promisify(execFile);
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
@@ -140,22 +141,9 @@ test('exporting at zoom 2.0 with search marks shown writes an A4 PDF of the docu
   assert.match(await counter(), /^1\/\d+$/);
 
   const target = path.join(documents, 'exported.pdf');
-  const pid = session.appPid;
-  await session.press(Key.Control, 'e');
-  const chooser = await pollUntil(async () => (await findWindows('^Export do PDF$', pid))[0], {
-    timeout: 10000,
-    what: 'the save dialog',
-  });
-  // The proposed name is selected in the chooser's name field: type the whole path over it.
-  await pressIn(chooser, 'ctrl+a');
-  await xdotool('type', '--delay', '20', target);
-  await pressIn(chooser, 'Return');
-  await pollUntil(() => existsSync(target), { timeout: 15000, what: 'the PDF file' });
+  const { message } = await exportThroughDialog(session, target);
+  assert.ok(existsSync(target), 'no PDF was written');
   // The message that the export worked, closed like a user would.
-  const message = await pollUntil(
-    async () => (await findWindows('^Export do PDF$', pid)).find((window) => window !== chooser),
-    { timeout: 10000, what: 'the export message' },
-  );
   await pressIn(message, 'Return');
 
   const { stdout: info } = await run('pdfinfo', [target]);

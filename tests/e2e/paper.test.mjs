@@ -13,6 +13,7 @@ import { findWindows, pressIn, xdotool } from './lib/desktop.mjs';
 import { viewerEnvironment } from './lib/environment.mjs';
 import { pollUntil, temporaryFolder } from './lib/processes.mjs';
 import { Key, newSession } from './lib/webdriver.mjs';
+import { exportThroughDialog } from './lib/pdf-export.mjs';
 import { SECTIONS, sectionedDocument } from '../lib/sectioned-document.mjs';
 
 const run = promisify(execFile);
@@ -35,19 +36,7 @@ async function openViewer(settings, extra = {}) {
  * Exports as a user does; answers what the page showed while the closing message was open.
  */
 async function exportWithKeys(session, target) {
-  const pid = session.appPid;
-  await session.press(Key.Control, 'e');
-  const chooser = await pollUntil(async () => (await findWindows('^Export do PDF$', pid))[0], {
-    timeout: 10000,
-    what: 'the save dialog',
-  });
-  await pressIn(chooser, 'ctrl+a');
-  await xdotool('type', '--delay', '20', target);
-  await pressIn(chooser, 'Return');
-  const message = await pollUntil(
-    async () => (await findWindows('^Export do PDF$', pid)).find((window) => window !== chooser),
-    { timeout: 60000, what: 'the export message' },
-  );
+  const { message } = await exportThroughDialog(session, target);
   const whileShown = await session.execute(`return {
     exporting: document.body.classList.contains('exporting-pdf'),
     toolbar: getComputedStyle(document.getElementById('toolbar')).display,

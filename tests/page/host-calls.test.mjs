@@ -48,6 +48,7 @@ const content = { style: { zoom: '' }, children: [], querySelectorAll: () => [],
 globalThis.document = {
   getElementById: (id) => (id === 'content' ? content : null),
   body: {
+    querySelectorAll: () => [],
     classList: {
       add: (name) => bodyClasses.add(name),
       remove: (name) => bodyClasses.delete(name),
