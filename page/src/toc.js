@@ -40,14 +40,26 @@ function scrollToHeading(id) {
   if (heading) scrollToHeadingElement(heading);
 }
 
+// Keys that follow an entry, as they follow a link or press a button.
+const FOLLOWING_KEYS = new Set(['Enter', ' ']);
+
+/** An entry of the panel: a click, or Enter or Space once Tab has reached it, goes to its heading. */
 function tocEntry(heading) {
   const entry = createElement('li');
   const text = heading.textContent;
   entry.textContent = text;
   entry.title = text;
   entry.dataset.level = heading.tagName.charAt(1);
+  entry.tabIndex = 0;
+  entry.setAttribute('role', 'link');
   const id = heading.id;
   entry.addEventListener('click', () => scrollToHeading(id));
+  entry.addEventListener('keydown', (event) => {
+    if (!FOLLOWING_KEYS.has(event.key) || event.ctrlKey || event.altKey || event.metaKey) return;
+    // Space would scroll the page besides.
+    event.preventDefault();
+    scrollToHeading(id);
+  });
   return entry;
 }
 

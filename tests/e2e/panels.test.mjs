@@ -11,7 +11,7 @@ import { promisify } from 'node:util';
 import { fixture } from './lib/config.mjs';
 import { pressIn } from './lib/desktop.mjs';
 import { viewerEnvironment } from './lib/environment.mjs';
-import { pollUntil, temporaryFolder } from './lib/processes.mjs';
+import { pollUntil, sleep, temporaryFolder } from './lib/processes.mjs';
 import { Key, newSession } from './lib/webdriver.mjs';
 import { exportThroughDialog } from './lib/pdf-export.mjs';
 
@@ -106,6 +106,33 @@ test('a contents entry puts its heading 8 px below the toolbar at zoom 2.0', asy
      return at(2) && !at(-3);`,
     { what: 'the heading 8 px below the toolbar' },
   );
+});
+
+test('the contents panel by keyboard alone: Tab reaches its entries, Enter and Space go to the heading', async () => {
+  const TAB = '\uE004';
+  const SPACE = '\uE00D';
+  await session.execute('window.scrollTo(0, 0); document.activeElement?.blur();');
+  const focusedEntry = () => session.execute(`const at = document.activeElement;
+    return at?.parentElement?.id === 'toc-list' ? at.textContent : null;`);
+  // From the top of the page, through the toolbar's buttons, into the panel.
+  let entry = null;
+  for (let presses = 0; presses < 20 && entry === null; presses++) {
+    await session.press(TAB);
+    entry = await focusedEntry();
+  }
+  assert.ok(entry, 'Tab never reached a contents entry');
+  await session.press(TAB);
+  entry = await focusedEntry();
+  await session.press(Key.Enter);
+  // The scroll is smooth: wait until it has come to rest below the top.
+  await session.waitFor('return window.scrollY > 0;', { what: `Enter to go to "${entry}"` });
+  await sleep(600);
+  const enterScroll = await session.execute('return window.scrollY;');
+  await session.press(TAB);
+  entry = await focusedEntry();
+  await session.press(SPACE);
+  await session.waitFor(`return window.scrollY > ${enterScroll};`, { what: `Space to go on to "${entry}"` });
+  assert.equal(await focusedEntry(), entry, 'the entry keeps the focus');
 });
 
 test('dragging the contents edge past 500 px stops at 500 and stores 500', async () => {

@@ -41,10 +41,12 @@ test('the body holds toolbar, hidden panel, hidden search bar and content in ord
     'input#search-input', 'span#search-count', 'button#search-prev', 'button#search-next', 'button#search-close',
     'div#content',
   ]);
-  assert.match(body, /<nav id="toc-panel" class="hidden">/);
-  assert.match(body, /<div id="search-bar" class="hidden">/);
+  // Named landmarks for screen readers: the toolbar, the contents panel and the search bar.
+  assert.match(body, /<header id="toolbar" aria-label="Nástroje">/);
+  assert.match(body, /<nav id="toc-panel" class="hidden" aria-labelledby="toc-title">/);
+  assert.match(body, /<div id="search-bar" class="hidden" role="search" aria-label="Hledání v dokumentu">/);
   assert.match(body, /<div id="toc-title">Obsah<\/div>/);
-  assert.match(body, /<input type="text" id="search-input" placeholder="Hledat\u2026">/);
+  assert.match(body, /<input type="text" id="search-input" placeholder="Hledat\u2026" aria-label="Hledat v dokumentu">/);
   assert.match(body, /id="search-prev" title="Předchozí výskyt \(Shift\+F3\)">\u2039</);
   assert.match(body, /id="search-next" title="Další výskyt \(F3\)">\u203A</);
   assert.match(body, /id="search-close" title="Zavřít \(Esc\)">\u00D7</);
