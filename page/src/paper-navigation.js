@@ -7,7 +7,6 @@ import { fileName } from './paths.js';
 import { fragmentOf, fragmentTargets } from './anchors.js';
 
 const HEADINGS = 'h1, h2, h3, h4, h5, h6';
-const WEB_ADDRESS = /^(?:https?:|mailto:|tel:)/i;
 // The blocks whose text a link's preceding words are taken from.
 const BLOCK = 'p, li, td, th, dt, dd, blockquote, figcaption, h1, h2, h3, h4, h5, h6';
 const BEFORE_LENGTH = 40;
@@ -46,13 +45,14 @@ export function paperNavigation(documentPath) {
     }
     if (text === '') continue;
     const href = element.getAttribute('href');
-    if (WEB_ADDRESS.test(href)) {
-      marks.push({ text, before: textBefore(element, content), uri: href });
-    } else if (href.startsWith('#')) {
+    if (href.startsWith('#')) {
       const target = targetOf(fragmentOf(href));
       if (headingNumber.has(target)) {
         marks.push({ text, before: textBefore(element, content), heading: headingNumber.get(target) });
       }
+    } else {
+      // Which addresses a PDF may link to is the host's rule: it keeps web, mail and telephone.
+      marks.push({ text, before: textBefore(element, content), uri: href });
     }
   }
   return { title: paperTitle(content, documentPath), marks };

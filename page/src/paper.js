@@ -51,13 +51,11 @@ export function roomsBelowHeadings(blocks, heightOf) {
     const block = blocks[i];
     if (!isHeading(block)) continue;
     const next = blocks[i + 1];
-    let room = 0;
+    let room = LINES_KEPT_PX;
     if (next === undefined) room = 0;
-    else if (isHeading(next)) room = heightOf(next) + (rooms.get(next) ?? 0);
+    else if (isHeading(next)) room = heightOf(next) + rooms.get(next);
     else if (keptWhole(next)) room = heightOf(next);
-    else room = LINES_KEPT_PX;
-    room = Math.min(Math.ceil(room), MOST_OF_A_PAGE_PX);
-    rooms.set(block, room);
+    rooms.set(block, Math.min(Math.ceil(room), MOST_OF_A_PAGE_PX));
   }
   return rooms;
 }
